@@ -1,0 +1,40 @@
+#pragma once
+// Everyday platform types for game code, brought into scope once here so that game headers need no
+// `using namespace`.
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector.h"
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/Transform.h"
+
+using platform::Behaviour;
+using platform::Bounds;
+using platform::Color;
+using platform::Component;
+using platform::Debug;
+using platform::GameObject;
+using platform::Mathf;
+using platform::NextFrame;
+using platform::Quaternion;
+using platform::Random;
+using platform::Ray;
+using platform::Rect;
+using platform::Ref;
+using platform::Routine;
+using platform::Space;
+using platform::Time;
+using platform::Transform;
+using platform::Vector2;
+using platform::Vector3;
+using platform::WaitSeconds;
+using platform::WaitStep;
+using platform::WaitUntil;

@@ -1,0 +1,786 @@
+#include "platform/runtime/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+namespace {
+Engine* g_current = nullptr;
+// Waits compare game times that are sums of frame times; a little slack keeps "at or after" exact.
+constexpr double kTimeSlack = 1e-7;
+
+std::string DefaultUserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/corvel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/corvel";
+    return (std::filesystem::temp_directory_path() / "corvel").string();
+}
+
+bool DispatchBefore(const Behaviour* a, const Behaviour* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationIndex() < b->creationIndex();
+}
+
+bool ComponentBefore(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationIndex() < b->creationIndex();
+}
+} // namespace
+
+struct Engine::RoutineEntry {
+    uint64_t id = 0;
+    Ref<Behaviour> owner;
+    std::string name;
+    Routine root;
+    bool stopped = false;
+    bool running = false; // inside a resume: destruction waits until it returns
+};
+
+void ThrowMissingReference(const char* typeName) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeName;
+    std::free(demangled);
+    auto pos = name.rfind("::");
+    if (pos != std::string::npos) name = name.substr(pos + 2);
+    throw MissingReference("The " + name + " reference is missing or has been destroyed");
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    previous_ = g_current;
+    g_current = this;
+    if (options_.dataRoot.empty()) {
+        if (const char* d = std::getenv("CORVEL_DATA"); d && *d)
+            options_.dataRoot = d;
+        else
+            options_.dataRoot = std::string(CORVEL_SOURCE_DIR) + "/data";
+    }
+    if (options_.userDataDir.empty()) options_.userDataDir = DefaultUserDataDir();
+    project_ =
+        options_.useProjectFile ? ProjectSettings::Load(options_.dataRoot) : ProjectSettings::Defaults();
+    project_.dataRoot = options_.dataRoot;
+    time_.fixedDeltaTime = project_.fixedStep;
+    Random::InitState(options_.seed);
+    Trace::SetFrame(0);
+    std::vector<ModuleFactory> factories = ModuleRegistry::All();
+    std::stable_sort(factories.begin(), factories.end(),
+                     [](const ModuleFactory& a, const ModuleFactory& b) { return a.order < b.order; });
+    for (const auto& f : factories)
+        modules_.push_back(f.make(*this));
+}
+
+Engine::~Engine() {
+    Shutdown();
+    DestroyAll();
+    routines_.clear();
+    // Modules go last, in reverse: components released their module state above.
+    while (!modules_.empty())
+        modules_.pop_back();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw MissingReference("No engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto& m : modules_)
+        m->Shutdown();
+}
+
+void Engine::ReportFailure(const Component* where, const char* callback, std::exception_ptr error) {
+    std::string what;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+        what = "unknown error";
+    }
+    std::string place = where ? where->DisplayName() : std::string("engine");
+    Debug::Error(what + " (in " + place + ", " + callback + ")", where);
+}
+
+// ---------------------------------------------------------------------------------------------- objects
+
+GameObject* Engine::AdoptObject(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    owned_.push_back(std::move(object));
+    RegisterObject(raw);
+    return raw;
+}
+
+std::unique_ptr<GameObject> Engine::ReleaseObject(GameObject* object) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == object; });
+    if (it == owned_.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    owned_.erase(it);
+    return out;
+}
+
+void Engine::RegisterObject(GameObject* object) {
+    object->creationIndex_ = NextCreationIndex();
+    object->transform_->creationIndex_ = NextCreationIndex();
+    for (auto& c : object->components_)
+        if (c.get() != object->transform_) c->creationIndex_ = NextCreationIndex();
+    if (object->template_) {
+        templates_.push_back(object);
+        return;
+    }
+    object->inWorld_ = true;
+    if (!object->scene_ && !object->keptAcrossLoads_) object->scene_ = activeScene_;
+    objects_.push_back(object);
+}
+
+void Engine::EnterWorld(const std::vector<GameObject*>& batch) {
+    // Hierarchy flags first, so every callback below sees the final state of the batch.
+    for (GameObject* g : batch) {
+        if (!g->inWorld_ || g->removing_) continue;
+        Transform* p = g->transform_->parent();
+        bool parentActive = p ? p->gameObject().activeInHierarchy_ : true;
+        g->activeInHierarchy_ = parentActive && g->activeSelf_;
+    }
+    std::vector<Component*> comps;
+    for (GameObject* g : batch)
+        for (auto& c : g->components_)
+            comps.push_back(c.get());
+    std::stable_sort(comps.begin(), comps.end(), ComponentBefore);
+    std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || c->attached_ || c->removing_ || !c->owner_->activeInHierarchy_) continue;
+        c->attached_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) newBehaviours_.push_back(b);
+        c->Attached();
+    }
+    for (auto& r : refs)
+        if (Component* c = r.get()) RefreshLive(*c);
+}
+
+void Engine::RefreshLive(Component& c) {
+    GameObject* g = c.owner_;
+    bool want =
+        c.enabled_ && c.attached_ && !c.removing_ && g->inWorld_ && !g->removing_ && g->activeInHierarchy_;
+    if (want == c.live_) return;
+    c.live_ = want;
+    if (want) {
+        c.liveFrame_ = time_.frameCount;
+        if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_) pendingStart_.push_back(b);
+    }
+    c.LiveChanged(want);
+}
+
+void Engine::MarkDestroy(GameObject* object, double delay) {
+    if (object->template_) {
+        Debug::Error("Destroying a template is not allowed (\"" + object->name + "\")", object);
+        return;
+    }
+    pendingDestroy_.push_back({object->id(), false, time_.time + std::max(0.0, delay), time_.frameCount});
+}
+
+void Engine::MarkDestroy(Component* component, double delay) {
+    if (dynamic_cast<Transform*>(component)) {
+        Debug::Error("A transform can't be removed; destroy the object instead", component);
+        return;
+    }
+    pendingDestroy_.push_back({component->id(), true, time_.time + std::max(0.0, delay), time_.frameCount});
+}
+
+void Engine::NotifyTransformChanged(Transform& t) {
+    for (auto& m : modules_)
+        m->TransformChanged(t);
+}
+
+GameObject* Engine::FindTemplate(std::string_view name) const {
+    for (GameObject* g : templates_)
+        if (g->name == name && !g->transform_->parent()) return g;
+    return nullptr;
+}
+
+void Engine::RemoveObjectNow(GameObject* root) {
+    // Children first.
+    std::vector<GameObject*> order;
+    std::vector<std::pair<GameObject*, bool>> stack{{root, false}};
+    while (!stack.empty()) {
+        auto [g, expanded] = stack.back();
+        stack.pop_back();
+        if (expanded) {
+            order.push_back(g);
+            continue;
+        }
+        stack.push_back({g, true});
+        for (Transform* c : g->transform_->children_)
+            stack.push_back({&c->gameObject(), false});
+    }
+    for (GameObject* g : order) {
+        g->removing_ = true;
+        for (auto& c : g->components_) {
+            c->removing_ = true;
+            RefreshLive(*c);
+        }
+    }
+    for (GameObject* g : order)
+        for (auto& c : g->components_)
+            if (c->attached_) {
+                c->attached_ = false;
+                c->Detached();
+            }
+    root->transform_->DetachFromParent();
+}
+
+void Engine::FlushRemovals() {
+    // Destroys that are due, in request order; a removal callback may request more (handled next frame
+    // unless due now).
+    std::vector<GameObject*> deadObjects;
+    std::vector<Component*> deadComponents;
+    for (size_t i = 0; i < pendingDestroy_.size();) {
+        const PendingDestroy& p = pendingDestroy_[i];
+        if (p.dueTime > time_.time + kTimeSlack) {
+            ++i;
+            continue;
+        }
+        Object* o = Object::Resolve(p.target);
+        pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
+        if (!o) continue;
+        if (p.isComponent) {
+            auto* c = static_cast<Component*>(o);
+            if (c->removing_) continue;
+            c->removing_ = true;
+            RefreshLive(*c);
+            if (c->attached_) {
+                c->attached_ = false;
+                c->Detached();
+            }
+            deadComponents.push_back(c);
+        } else {
+            auto* g = static_cast<GameObject*>(o);
+            if (g->removing_) continue;
+            RemoveObjectNow(g);
+            deadObjects.push_back(g);
+        }
+    }
+    if (deadObjects.empty() && deadComponents.empty()) return;
+    auto gone = [](const Behaviour* b) { return b->isRemoving() || b->gameObject().isRemoving(); };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(newBehaviours_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(objects_, [](GameObject* g) { return g->removing_; });
+    std::erase_if(templates_, [](GameObject* g) { return g->removing_; });
+    for (Component* c : deadComponents) {
+        if (c->owner_->removing_) continue; // goes with its object
+        auto& v = c->owner_->components_;
+        auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
+        if (it != v.end()) {
+            std::unique_ptr<Component> doomed = std::move(*it);
+            v.erase(it);
+        }
+    }
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    for (auto& p : owned_)
+        if (p->removing_) graveyard.push_back(std::move(p));
+    std::erase_if(owned_, [](const auto& p) { return !p; });
+    graveyard.clear();
+}
+
+void Engine::DestroyAll() {
+    for (GameObject* g : objects_)
+        if (!g->transform_->parent() && !g->removing_) RemoveObjectNow(g);
+    for (GameObject* g : templates_)
+        g->removing_ = true;
+    behaviours_.clear();
+    newBehaviours_.clear();
+    pendingStart_.clear();
+    objects_.clear();
+    templates_.clear();
+    pendingDestroy_.clear();
+    // Children are owned too; free in reverse creation order.
+    while (!owned_.empty())
+        owned_.pop_back();
+    scenes_.clear();
+    activeScene_ = nullptr;
+}
+
+// --------------------------------------------------------------------------------------------- scenes
+
+Scene* Engine::LoadSceneFile(const std::string& path, int buildIndex) {
+    Json doc = SceneLoader::ParseFile(path);
+    return LoadSceneJson(doc, path, buildIndex);
+}
+
+Scene* Engine::LoadSceneJson(const Json& document, const std::string& fileName, int buildIndex) {
+    auto scene = std::make_unique<Scene>();
+    scene->file = fileName;
+    scene->buildIndex = buildIndex;
+    scene->handle = ++sceneCounter_;
+    SceneLoader::Built built = SceneLoader::Build(document, fileName, *scene); // throws; nothing kept
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    if (!activeScene_) activeScene_ = raw;
+    std::vector<GameObject*> batch;
+    for (auto& g : built.objects) {
+        g->scene_ = raw;
+        batch.push_back(AdoptObject(std::move(g)));
+    }
+    EnterWorld(batch);
+    for (auto& m : modules_)
+        m->SceneLoaded(*raw);
+    return raw;
+}
+
+void Engine::UnloadScene(Scene* scene) {
+    if (!scene) return;
+    if (inFrame_) {
+        // Objects must not go while callbacks walk the lists.
+        uint64_t handle = scene->handle;
+        AtFrameEnd([this, handle] {
+            for (auto& s : scenes_)
+                if (s->handle == handle) return UnloadScene(s.get());
+        });
+        return;
+    }
+    scene->loaded_ = false;
+    for (GameObject* g : objects_)
+        if (g->scene_ == scene && !g->transform_->parent() && !g->keptAcrossLoads_)
+            pendingDestroy_.push_back({g->id(), false, -1e300, time_.frameCount});
+    for (GameObject* g : templates_)
+        if (g->scene_ == scene) g->removing_ = true;
+    FlushRemovals();
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == scene; });
+    if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void Engine::AtFrameEnd(std::function<void()> work) {
+    frameEndWork_.push_back(std::move(work));
+}
+
+void Engine::Broadcast(const char* callback, const std::function<void(Behaviour&)>& fn) {
+    std::vector<Ref<Behaviour>> list(behaviours_.begin(), behaviours_.end());
+    for (Behaviour* b : newBehaviours_)
+        list.push_back(b);
+    std::stable_sort(list.begin(), list.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+        return DispatchBefore(a.get(), b.get());
+    });
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->isLive()) continue;
+        Guard(b, callback, [&] { fn(*b); });
+    }
+}
+
+// ------------------------------------------------------------------------------------------ the frame
+
+void Engine::SortBehaviours() {
+    if (newBehaviours_.empty()) return;
+    std::stable_sort(newBehaviours_.begin(), newBehaviours_.end(), DispatchBefore);
+    size_t mid = behaviours_.size();
+    behaviours_.insert(behaviours_.end(), newBehaviours_.begin(), newBehaviours_.end());
+    newBehaviours_.clear();
+    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<long>(mid), behaviours_.end(),
+                       DispatchBefore);
+}
+
+template <class Fn> void Engine::Dispatch(unsigned bit, const char* name, Fn&& fn) {
+    const int frame = time_.frameCount;
+    const size_t n = behaviours_.size(); // behaviours added now wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->live_ || (b->skip_ & bit) || !b->started_ || b->liveFrame_ >= frame) continue;
+        try {
+            fn(b);
+        } catch (...) {
+            ReportFailure(b, name, std::current_exception());
+        }
+    }
+}
+
+void Engine::RunStartPhase() {
+    if (pendingStart_.empty()) return;
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    std::stable_sort(batch.begin(), batch.end(), DispatchBefore);
+    std::vector<Ref<Behaviour>> refs(batch.begin(), batch.end());
+    const int frame = time_.frameCount;
+    for (auto& r : refs) {
+        Behaviour* b = r.get();
+        if (!b || b->started_ || !b->live_) continue; // not live: queued again when it is
+        if (b->liveFrame_ >= frame) {
+            pendingStart_.push_back(b);
+            continue;
+        }
+        b->started_ = true;
+        Guard(b, "start", [&] { b->OnStart(); });
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    if (step <= 0) return;
+    time_.accumulator += time_.deltaTime;
+    while (time_.accumulator + step * 1e-9 >= step) {
+        time_.accumulator -= step;
+        time_.inFixedStep = true;
+        time_.fixedTime += step;
+        Dispatch(Behaviour::kStepBit, "step", [](Behaviour* b) { b->OnStep(); });
+        for (auto& m : modules_)
+            m->PhysicsStep(step);
+        ResumeRoutines(RoutineWait::Kind::Step);
+        for (auto& m : modules_)
+            m->AfterStep();
+        time_.inFixedStep = false;
+    }
+}
+
+void Engine::Frame(double dt) {
+    // 1. Time.
+    double unscaled = std::clamp(dt, 0.0, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.unscaledTime += unscaled;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+    inFrame_ = true;
+    Trace::SetFrame(time_.frameCount);
+    for (auto& m : modules_)
+        m->FrameBegin();
+    // 2. Input, latched for the whole frame.
+    for (auto& m : modules_)
+        m->LatchInput();
+    // 3. Starts.
+    SortBehaviours();
+    RunStartPhase();
+    // 4. Physics steps.
+    RunFixedSteps();
+    // 5. Per-frame calls.
+    Dispatch(Behaviour::kUpdateBit, "update", [](Behaviour* b) { b->OnUpdate(); });
+    // 6. Routines.
+    ResumeRoutines(RoutineWait::Kind::Seconds);
+    // 7. Animation and the IK pass.
+    for (auto& m : modules_)
+        m->Animate();
+    // 8. Late pass.
+    Dispatch(Behaviour::kLateBit, "late update", [](Behaviour* b) { b->OnLateUpdate(); });
+    // 9. GUI pass, then rendering.
+    for (auto& m : modules_)
+        m->GuiBegin();
+    Dispatch(Behaviour::kGuiBit, "gui", [](Behaviour* b) { b->OnGuiPass(); });
+    for (auto& m : modules_)
+        m->GuiEnd();
+    // 10. End of frame: removals, then scene loads.
+    for (auto& m : modules_)
+        m->FrameEnd();
+    FlushRemovals();
+    std::vector<std::function<void()>> work;
+    work.swap(frameEndWork_);
+    inFrame_ = false; // end-of-frame work may load and unload scenes at once
+    for (auto& w : work) {
+        try {
+            w();
+        } catch (...) {
+            ReportFailure(nullptr, "end of frame", std::current_exception());
+        }
+    }
+    for (auto& m : modules_)
+        m->AfterFrame();
+    PruneRoutines();
+    inFrame_ = false;
+}
+
+// ------------------------------------------------------------------------------------------- routines
+
+namespace {
+Routine::Handle Leaf(Routine::Handle h) {
+    while (h.promise().child)
+        h = h.promise().child;
+    return h;
+}
+} // namespace
+
+RoutineHandle Engine::StartRoutine(Behaviour& owner, std::string name, Routine routine) {
+    if (!routine.valid()) return {};
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = ++routineCounter_;
+    entry->owner = &owner;
+    entry->name = std::move(name);
+    entry->root = std::move(routine);
+    RoutineEntry* raw = entry.get();
+    routines_.push_back(std::move(entry));
+    RoutineHandle handle{raw->id};
+    // The first step runs now, inside the start call.
+    DriveRoutine(*raw);
+    return handle;
+}
+
+bool Engine::DriveRoutine(RoutineEntry& e) {
+    // Resumes the innermost awaited routine; when it ends, its awaiting parent goes on at once.
+    e.running = true;
+    Routine::Handle h = Leaf(e.root.handle());
+    h.promise().wait = RoutineWait{};
+    try {
+        h.resume();
+        while (h.done()) {
+            std::exception_ptr err = h.promise().error;
+            Routine::Handle parent = h.promise().parent;
+            if (!parent) {
+                if (err) std::rethrow_exception(err);
+                break;
+            }
+            parent.promise().child = {};
+            parent.promise().wait = RoutineWait{};
+            // The parent's await_resume rethrows the child's error into the parent.
+            h = parent;
+            if (e.stopped) break;
+            h.resume();
+        }
+    } catch (...) {
+        Behaviour* b = e.owner.get();
+        ReportFailure(b, ("routine " + (e.name.empty() ? std::string("(unnamed)") : e.name)).c_str(),
+                      std::current_exception());
+        e.stopped = true;
+    }
+    e.running = false;
+    if (e.root.done()) e.stopped = true;
+    return !e.stopped;
+}
+
+void Engine::ResumeRoutines(RoutineWait::Kind phase) {
+    const size_t n = routines_.size(); // routines started now run their first step themselves
+    const int frame = time_.frameCount;
+    const double now = time_.time;
+    ++routineWalk_;
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.stopped || e.running) continue;
+        if (!e.owner) {
+            e.stopped = true;
+            continue;
+        }
+        const RoutineWait& w = Leaf(e.root.handle()).promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+        case RoutineWait::Kind::Step:
+            ready = phase == RoutineWait::Kind::Step;
+            break;
+        case RoutineWait::Kind::Seconds:
+            ready =
+                phase == RoutineWait::Kind::Seconds && frame > w.startFrame && now + kTimeSlack >= w.until;
+            break;
+        case RoutineWait::Kind::Frame:
+            ready = phase == RoutineWait::Kind::Seconds && frame > w.startFrame;
+            break;
+        case RoutineWait::Kind::Until:
+            if (phase == RoutineWait::Kind::Seconds && frame > w.startFrame) {
+                try {
+                    ready = w.predicate && w.predicate();
+                } catch (...) {
+                    ReportFailure(e.owner.get(), "routine wait", std::current_exception());
+                    e.stopped = true;
+                }
+            }
+            break;
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::Child:
+            break;
+        }
+        if (ready) DriveRoutine(e);
+    }
+    --routineWalk_;
+    PruneRoutines();
+}
+
+void Engine::ResumeReadyPredicates() {
+    const size_t n = routines_.size();
+    ++routineWalk_;
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.stopped || e.running || !e.owner) continue;
+        const RoutineWait& w = Leaf(e.root.handle()).promise().wait;
+        if (w.kind != RoutineWait::Kind::Until) continue;
+        bool ready = false;
+        try {
+            ready = w.predicate && w.predicate();
+        } catch (...) {
+            e.stopped = true;
+        }
+        if (ready) DriveRoutine(e);
+    }
+    --routineWalk_;
+    PruneRoutines();
+}
+
+void Engine::ResumeStepRoutines() {
+    ResumeRoutines(RoutineWait::Kind::Step);
+}
+
+void Engine::StopRoutinesOf(Behaviour& owner) {
+    for (auto& e : routines_)
+        if (e->owner.get() == &owner) e->stopped = true;
+    PruneRoutines();
+}
+
+void Engine::PruneRoutines() {
+    // Never while the list is being walked: indices must stay put.
+    if (routineWalk_ > 0) return;
+    std::erase_if(routines_, [](const auto& r) { return r->stopped && !r->running; });
+}
+
+void Engine::StopRoutines(Behaviour& owner, std::string_view name) {
+    for (auto& e : routines_)
+        if (e->owner.get() == &owner && e->name == name) e->stopped = true;
+}
+
+void Engine::StopRoutine(Behaviour& owner, RoutineHandle handle) {
+    for (auto& e : routines_)
+        if (e->id == handle.id && e->owner.get() == &owner) e->stopped = true;
+}
+
+bool Engine::IsRunning(RoutineHandle handle) const {
+    for (const auto& e : routines_)
+        if (e->id == handle.id) return !e->stopped;
+    return false;
+}
+
+int Engine::RunningCount(const Behaviour& owner, std::string_view name) const {
+    int n = 0;
+    for (const auto& e : routines_)
+        if (e->owner.get() == &owner && e->name == name && !e->stopped) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------- awaiters
+
+bool Routine::Awaiter::await_suspend(Handle parent) {
+    if (!child) return false;
+    child.promise().parent = parent;
+    parent.promise().child = child;
+    parent.promise().wait.kind = RoutineWait::Kind::Child;
+    child.resume(); // the awaited routine's first step runs now
+    if (child.done()) {
+        parent.promise().child = {};
+        parent.promise().wait = RoutineWait{};
+        return false;
+    }
+    return true;
+}
+
+void Routine::Awaiter::await_resume() {
+    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& t = Engine::Current().time();
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Seconds;
+    w.until = t.time + seconds;
+    w.startFrame = t.frameCount;
+    h.promise().wait = std::move(w);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Frame;
+    w.startFrame = Engine::Current().time().frameCount;
+    h.promise().wait = std::move(w);
+}
+
+void WaitStep::await_suspend(Routine::Handle h) const {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Step;
+    w.startFrame = Engine::Current().time().frameCount;
+    h.promise().wait = std::move(w);
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Until;
+    w.predicate = predicate;
+    w.startFrame = Engine::Current().time().frameCount;
+    h.promise().wait = std::move(w);
+}
+
+// ------------------------------------------------------------------------------------------------ Time
+
+namespace {
+Engine::TimeState& T() {
+    return Engine::Current().time();
+}
+} // namespace
+
+float Time::deltaTime() {
+    return static_cast<float>(T().inFixedStep ? T().fixedDeltaTime : T().deltaTime);
+}
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(T().unscaledDeltaTime);
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(T().fixedDeltaTime);
+}
+void Time::SetFixedDeltaTime(float step) {
+    T().fixedDeltaTime = std::max(1e-4f, step);
+}
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
+double Time::timeAsDouble() {
+    return T().inFixedStep ? T().fixedTime : T().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(T().unscaledTime);
+}
+float Time::fixedTime() {
+    return static_cast<float>(T().fixedTime);
+}
+int Time::frameCount() {
+    return T().frameCount;
+}
+float Time::timeScale() {
+    return static_cast<float>(T().timeScale);
+}
+void Time::SetTimeScale(float scale) {
+    T().timeScale = std::max(0.f, scale);
+}
+float Time::maximumDeltaTime() {
+    return static_cast<float>(T().maximumDeltaTime);
+}
+void Time::SetMaximumDeltaTime(float s) {
+    T().maximumDeltaTime = std::max(1e-4f, s);
+}
+bool Time::inFixedStep() {
+    return T().inFixedStep;
+}
+
+// ----------------------------------------------------------------------------------------- modules
+
+namespace {
+std::vector<ModuleFactory>& Factories() {
+    static std::vector<ModuleFactory> f;
+    return f;
+}
+} // namespace
+
+bool ModuleRegistry::Add(ModuleFactory factory) {
+    Factories().push_back(std::move(factory));
+    return true;
+}
+
+const std::vector<ModuleFactory>& ModuleRegistry::All() {
+    return Factories();
+}
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Trace.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Reflect.h"
+
+namespace platform {
+
+class Scene;
+
+// Builds objects from a scene document in two passes: construct and set fields, then resolve references.
+// Any error (unknown type or key, wrong value type, unresolved reference, duplicate id, malformed JSON)
+// throws LoadError naming the file, the object path and the key, and leaves nothing behind.
+class SceneLoader {
+public:
+    struct Built {
+        std::vector<std::unique_ptr<GameObject>> objects; // scene objects and templates, creation order
+    };
+    static Json ParseFile(const std::string& path);
+    static Json ParseText(const std::string& text, const std::string& fileName);
+    static Built Build(const Json& document, const std::string& fileName, Scene& scene);
+
+private:
+    struct Builder;
+};
+
+} // namespace platform

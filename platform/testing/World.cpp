@@ -1,0 +1,95 @@
+#include "platform/testing/World.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/scene/SceneLoader.h"
+
+namespace platform::testing {
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+    if (options_.userDataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "corvel-test-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("can't make a temporary directory");
+        options_.userDataDir = tmpl;
+        ownsDataDir_ = true;
+    }
+    Trace::Clear();
+    Debug::ClearCaptured();
+    EngineOptions eo;
+    eo.dataRoot = options_.dataRoot;
+    eo.userDataDir = options_.userDataDir;
+    eo.seed = options_.seed;
+    eo.useProjectFile = options_.useProjectFile;
+    engine_ = std::make_unique<Engine>(eo);
+}
+
+World::World(const std::string& sceneJson, WorldOptions options) : World(std::move(options)) {
+    Load(sceneJson);
+}
+
+World::~World() {
+    engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(options_.userDataDir, ec);
+    }
+}
+
+std::unique_ptr<World> World::FromFile(const std::string& path, WorldOptions options) {
+    auto w = std::make_unique<World>(std::move(options));
+    w->LoadFile(path);
+    return w;
+}
+
+Scene* World::Load(const std::string& sceneJson, const std::string& fileName) {
+    return engine_->LoadSceneJson(SceneLoader::ParseText(sceneJson, fileName), fileName);
+}
+
+Scene* World::LoadFile(const std::string& path) {
+    return engine_->LoadSceneFile(path);
+}
+
+void World::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        engine_->Frame(options_.frameDt);
+}
+
+void World::StepSeconds(double seconds) {
+    double end = engine_->time().time + seconds - 1e-9;
+    while (engine_->time().time < end)
+        engine_->Frame(options_.frameDt);
+}
+
+GameObject& World::Object(const std::string& path) {
+    GameObject* g = FieldPath::FindAnyObject(path);
+    if (!g) throw std::runtime_error("no object \"" + path + "\"");
+    return *g;
+}
+
+Json World::Read(const std::string& fieldPath) {
+    Json out;
+    std::string error;
+    if (!FieldPath::Read(fieldPath, out, error)) throw std::runtime_error(fieldPath + ": " + error);
+    return out;
+}
+
+void World::Write(const std::string& fieldPath, const Json& value) {
+    std::string error;
+    if (!FieldPath::Write(fieldPath, value, error)) throw std::runtime_error(fieldPath + ": " + error);
+}
+
+std::vector<LogEntry> World::Logs(LogLevel minimum) const {
+    std::vector<LogEntry> out;
+    for (const auto& e : Debug::Captured())
+        if (e.level >= minimum) out.push_back(e);
+    return out;
+}
+
+bool World::Logged(const std::string& text, LogLevel minimum) const {
+    for (const auto& e : Debug::Captured())
+        if (e.level >= minimum && e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace platform::testing
