@@ -45,6 +45,8 @@ struct TypeInfo {
     std::map<std::string, MethodInfo, std::less<>> methods;
     // Lower runs first in every callback phase, then creation order.
     int executionOrder = 0;
+    // For behaviours: which per-frame callbacks the type overrides (all, when unknown).
+    unsigned callbackMask = ~0u;
 
     bool IsA(const TypeInfo* other) const;
     const FieldInfo* FindField(std::string_view field) const; // searches the base chain

@@ -167,11 +167,14 @@ void Engine::EnterWorld(const std::vector<GameObject*>& batch) {
         Component* c = r.get();
         if (!c || c->attached_ || c->removing_ || !c->owner_->activeInHierarchy_) continue;
         c->attached_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) newBehaviours_.push_back(b);
         c->Attached();
     }
     for (auto& r : refs)
         if (Component* c = r.get()) RefreshLive(*c);
+    // Deactivation ends routines for good, also those of behaviours that were already disabled.
+    for (auto& r : refs)
+        if (auto* b = dynamic_cast<Behaviour*>(r.get()); b && !b->owner_->activeInHierarchy_)
+            StopRoutinesOf(*b);
 }
 
 void Engine::RefreshLive(Component& c) {
@@ -278,8 +281,9 @@ void Engine::FlushRemovals() {
     }
     if (deadObjects.empty() && deadComponents.empty()) return;
     auto gone = [](const Behaviour* b) { return b->isRemoving() || b->gameObject().isRemoving(); };
-    std::erase_if(behaviours_, gone);
-    std::erase_if(newBehaviours_, gone);
+    for (auto& list : phases_)
+        std::erase_if(list, gone);
+    std::erase_if(joining_, gone);
     std::erase_if(pendingStart_, gone);
     std::erase_if(objects_, [](GameObject* g) { return g->removing_; });
     std::erase_if(templates_, [](GameObject* g) { return g->removing_; });
@@ -304,8 +308,9 @@ void Engine::DestroyAll() {
         if (!g->transform_->parent() && !g->removing_) RemoveObjectNow(g);
     for (GameObject* g : templates_)
         g->removing_ = true;
-    behaviours_.clear();
-    newBehaviours_.clear();
+    for (auto& list : phases_)
+        list.clear();
+    joining_.clear();
     pendingStart_.clear();
     objects_.clear();
     templates_.clear();
@@ -371,9 +376,10 @@ void Engine::AtFrameEnd(std::function<void()> work) {
 }
 
 void Engine::Broadcast(const char* callback, const std::function<void(Behaviour&)>& fn) {
-    std::vector<Ref<Behaviour>> list(behaviours_.begin(), behaviours_.end());
-    for (Behaviour* b : newBehaviours_)
-        list.push_back(b);
+    std::vector<Ref<Behaviour>> list;
+    for (GameObject* g : objects_)
+        for (auto& c : g->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->live_) list.push_back(b);
     std::stable_sort(list.begin(), list.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
         return DispatchBefore(a.get(), b.get());
     });
@@ -386,22 +392,30 @@ void Engine::Broadcast(const char* callback, const std::function<void(Behaviour&
 
 // ------------------------------------------------------------------------------------------ the frame
 
-void Engine::SortBehaviours() {
-    if (newBehaviours_.empty()) return;
-    std::stable_sort(newBehaviours_.begin(), newBehaviours_.end(), DispatchBefore);
-    size_t mid = behaviours_.size();
-    behaviours_.insert(behaviours_.end(), newBehaviours_.begin(), newBehaviours_.end());
-    newBehaviours_.clear();
-    std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<long>(mid), behaviours_.end(),
-                       DispatchBefore);
+void Engine::JoinPhases() {
+    if (joining_.empty()) return;
+    std::stable_sort(joining_.begin(), joining_.end(), DispatchBefore);
+    for (int p = 0; p < kPhases; ++p) {
+        const unsigned bit = 1u << p;
+        auto& list = phases_[p];
+        size_t mid = list.size();
+        for (Behaviour* b : joining_) {
+            const TypeInfo* t = b->Type();
+            if (!t || (t->callbackMask & bit)) list.push_back(b);
+        }
+        std::inplace_merge(list.begin(), list.begin() + static_cast<long>(mid), list.end(), DispatchBefore);
+    }
+    joining_.clear();
 }
 
-template <class Fn> void Engine::Dispatch(unsigned bit, const char* name, Fn&& fn) {
+template <class Fn> void Engine::Dispatch(int phase, const char* name, Fn&& fn) {
     const int frame = time_.frameCount;
-    const size_t n = behaviours_.size(); // behaviours added now wait for the next frame
+    const auto& list = phases_[phase];
+    const size_t n = list.size(); // behaviours started now wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->live_ || (b->skip_ & bit) || !b->started_ || b->liveFrame_ >= frame) continue;
+        Behaviour* b = list[i];
+        // Something activated during this frame is first called in the next.
+        if (!b->live_ || b->liveFrame_ >= frame) continue;
         try {
             fn(b);
         } catch (...) {
@@ -425,6 +439,7 @@ void Engine::RunStartPhase() {
             continue;
         }
         b->started_ = true;
+        joining_.push_back(b);
         Guard(b, "start", [&] { b->OnStart(); });
     }
 }
@@ -437,7 +452,7 @@ void Engine::RunFixedSteps() {
         time_.accumulator -= step;
         time_.inFixedStep = true;
         time_.fixedTime += step;
-        Dispatch(Behaviour::kStepBit, "step", [](Behaviour* b) { b->OnStep(); });
+        Dispatch(0, "step", [](Behaviour* b) { b->OnStep(); });
         for (auto& m : modules_)
             m->PhysicsStep(step);
         ResumeRoutines(RoutineWait::Kind::Step);
@@ -463,23 +478,23 @@ void Engine::Frame(double dt) {
     for (auto& m : modules_)
         m->LatchInput();
     // 3. Starts.
-    SortBehaviours();
     RunStartPhase();
+    JoinPhases();
     // 4. Physics steps.
     RunFixedSteps();
     // 5. Per-frame calls.
-    Dispatch(Behaviour::kUpdateBit, "update", [](Behaviour* b) { b->OnUpdate(); });
+    Dispatch(1, "update", [](Behaviour* b) { b->OnUpdate(); });
     // 6. Routines.
     ResumeRoutines(RoutineWait::Kind::Seconds);
     // 7. Animation and the IK pass.
     for (auto& m : modules_)
         m->Animate();
     // 8. Late pass.
-    Dispatch(Behaviour::kLateBit, "late update", [](Behaviour* b) { b->OnLateUpdate(); });
+    Dispatch(2, "late update", [](Behaviour* b) { b->OnLateUpdate(); });
     // 9. GUI pass, then rendering.
     for (auto& m : modules_)
         m->GuiBegin();
-    Dispatch(Behaviour::kGuiBit, "gui", [](Behaviour* b) { b->OnGuiPass(); });
+    Dispatch(3, "gui", [](Behaviour* b) { b->OnGuiPass(); });
     for (auto& m : modules_)
         m->GuiEnd();
     // 10. End of frame: removals, then scene loads.

@@ -122,12 +122,12 @@ private:
     struct RoutineEntry;
     void RunStartPhase();
     void RunFixedSteps();
-    template <class Fn> void Dispatch(unsigned bit, const char* name, Fn&& fn);
+    template <class Fn> void Dispatch(int phase, const char* name, Fn&& fn);
+    void JoinPhases();
     void ResumeRoutines(RoutineWait::Kind kind);
     bool DriveRoutine(RoutineEntry& entry);
     void FlushRemovals();
     void RemoveObjectNow(GameObject* object);
-    void SortBehaviours();
     void DestroyAll();
     void PruneRoutines();
 
@@ -142,8 +142,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> templates_;
-    std::vector<Behaviour*> behaviours_; // dispatch order: (execution order, creation index)
-    std::vector<Behaviour*> newBehaviours_;
+    // Started behaviours that override a per-frame callback, one list per phase (step, update, late,
+    // GUI), in dispatch order: (execution order, creation index).
+    static constexpr int kPhases = 4;
+    std::vector<Behaviour*> phases_[kPhases];
+    std::vector<Behaviour*> joining_; // started this frame: merged before the steps
     std::vector<Behaviour*> pendingStart_;
     bool behavioursDirty_ = false;
     uint64_t creationCounter_ = 0;

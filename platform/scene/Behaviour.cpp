@@ -18,8 +18,9 @@ void Behaviour::LiveChanged(bool live) {
         Engine::Guard(this, "enable", [&] { OnEnabled(); });
     } else {
         Engine::Guard(this, "disable", [&] { OnDisabled(); });
-        // Disabling a behaviour leaves its routines running; deactivating or removing the object ends them.
-        if (!gameObject().activeInHierarchy() || isRemoving()) Engine::Current().StopRoutinesOf(*this);
+        // Disabling a behaviour leaves its routines running; removing it ends them (deactivation is
+        // handled by the engine, also for behaviours that were already disabled).
+        if (isRemoving()) Engine::Current().StopRoutinesOf(*this);
     }
 }
 

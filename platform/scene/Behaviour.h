@@ -26,17 +26,17 @@ public:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     // Once, before the first step or per-frame call.
-    virtual void OnStart() { skip_ |= kStartBit; }
+    virtual void OnStart() {}
     // Each physics step, before the simulation. Time::deltaTime() reads the fixed step here.
-    virtual void OnStep() { skip_ |= kStepBit; }
+    virtual void OnStep() {}
     // Each frame.
-    virtual void OnUpdate() { skip_ |= kUpdateBit; }
+    virtual void OnUpdate() {}
     // Each frame after animation.
-    virtual void OnLateUpdate() { skip_ |= kLateBit; }
+    virtual void OnLateUpdate() {}
     // Inside the animation pass, once per animator layer, for behaviours on an animated object.
     virtual void OnIKPass(int layer) { (void)layer; }
     // Once per frame, to draw immediate-mode labels and textures.
-    virtual void OnGuiPass() { skip_ |= kGuiBit; }
+    virtual void OnGuiPass() {}
     // At removal.
     virtual void OnRemoved() {}
     // Contacts, after each physics step; also delivered to disabled behaviours.
@@ -65,9 +65,8 @@ public:
 
     bool hasStarted() const { return started_; }
 
-    static constexpr unsigned kStartBit = 1, kStepBit = 2, kUpdateBit = 4, kLateBit = 8, kGuiBit = 16;
-    // A bit is set once the default of that callback ran: the dispatcher then skips it.
-    unsigned skipMask() const { return skip_; }
+    // Per-frame callbacks a type overrides; only those types are walked in each phase.
+    static constexpr unsigned kStepBit = 1, kUpdateBit = 2, kLateBit = 4, kGuiBit = 8, kAllBits = 15;
 
 protected:
     void Attached() override;
@@ -77,7 +76,6 @@ protected:
 private:
     friend class Engine;
     bool started_ = false;
-    unsigned skip_ = 0;
 };
 
 } // namespace platform

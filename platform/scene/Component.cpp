@@ -6,7 +6,57 @@
 #include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
+#include <cstdlib>
+#include <new>
+#include <vector>
+
 namespace platform {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false; // let the sanitizer see every allocation
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr size_t kGrain = 16;
+constexpr size_t kLargest = 1024;
+constexpr size_t kChunk = 64 * 1024;
+
+struct Pool {
+    std::vector<void*> freeList;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+// Never freed: chunks live as long as the process, like the type registry.
+Pool* Pools() {
+    static Pool* pools = new Pool[kLargest / kGrain + 1];
+    return pools;
+}
+} // namespace
+
+void* Component::operator new(size_t size) {
+    size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (!kPooled || rounded > kLargest) return ::operator new(size);
+    Pool& pool = Pools()[rounded / kGrain];
+    if (!pool.freeList.empty()) {
+        void* p = pool.freeList.back();
+        pool.freeList.pop_back();
+        return p;
+    }
+    if (pool.next + rounded > pool.end) {
+        pool.next = static_cast<char*>(::operator new(kChunk));
+        pool.end = pool.next + kChunk;
+    }
+    void* p = pool.next;
+    pool.next += rounded;
+    return p;
+}
+
+void Component::operator delete(void* p, size_t size) noexcept {
+    size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (!kPooled || rounded > kLargest) return ::operator delete(p);
+    Pools()[rounded / kGrain].freeList.push_back(p);
+}
 
 Transform& Component::transform() const {
     return owner_->transform();

@@ -15,6 +15,11 @@ class Transform;
 // protected lifecycle hooks; game components derive from Behaviour instead.
 class Component : public Object {
 public:
+    // Components come from a pool per size, so that those made together sit together in memory and the
+    // per-frame walks over them stay cache friendly.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size) noexcept;
+
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;

@@ -17,6 +17,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Vector.h"
 #include "platform/runtime/Routine.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -328,6 +329,16 @@ public:
             info_.factory = [] { return std::unique_ptr<Component>(new T()); };
         TypeRegistry::AddName(info_.name, info_);
         if (info_.name != full) TypeRegistry::AddName(full, info_);
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            // A callback not declared anywhere below Behaviour names Behaviour's own member.
+            using B = void (Behaviour::*)();
+            unsigned mask = 0;
+            if (!std::is_same_v<decltype(&T::OnStep), B>) mask |= Behaviour::kStepBit;
+            if (!std::is_same_v<decltype(&T::OnUpdate), B>) mask |= Behaviour::kUpdateBit;
+            if (!std::is_same_v<decltype(&T::OnLateUpdate), B>) mask |= Behaviour::kLateBit;
+            if (!std::is_same_v<decltype(&T::OnGuiPass), B>) mask |= Behaviour::kGuiBit;
+            info_.callbackMask = mask;
+        }
     }
     template <class M> TypeBuilder& Field(const char* name, M T::*member) {
         FieldInfo f;

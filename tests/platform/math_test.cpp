@@ -20,16 +20,16 @@
 namespace platform {
 
 // Readable failure messages.
-void PrintTo(const Vector2& v, std::ostream* os) {
+static void PrintTo(const Vector2& v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ")";
 }
-void PrintTo(const Vector3& v, std::ostream* os) {
+static void PrintTo(const Vector3& v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
-void PrintTo(const Quaternion& q, std::ostream* os) {
+static void PrintTo(const Quaternion& q, std::ostream* os) {
     *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
-void PrintTo(const Color& c, std::ostream* os) {
+static void PrintTo(const Color& c, std::ostream* os) {
     *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 
@@ -1284,6 +1284,13 @@ TEST(RandomTest, SequenceIsPinnedAcrossBuilds) {
         ints.push_back(Random::Range(0, 1000000));
     }
     EXPECT_EQ(ints, (std::vector<int>{835114, 204688, 111135, 295270, 88233, 630222}));
+    // The float conversions are pinned too (exact comparison on purpose).
+    EXPECT_EQ(Random::value(), 0.684602022f);
+    EXPECT_EQ(Random::value(), 0.52260381f);
+    EXPECT_EQ(Random::value(), 0.830647528f);
+    EXPECT_EQ(Random::Range(-10.0f, 10.0f), 3.63678193f);
+    EXPECT_EQ(Random::Range(-10.0f, 10.0f), 4.72482491f);
+    EXPECT_EQ(Random::Range(-10.0f, 10.0f), -4.64258957f);
 }
 
 TEST(RandomTest, ValueStaysInUnitInterval) {

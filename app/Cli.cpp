@@ -1,0 +1,315 @@
+#include "app/Cli.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/InputScript.h"
+#include "platform/scene/FieldPath.h"
+#include "platform/scene/Reflect.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace corvel {
+namespace {
+
+using platform::Json;
+
+const char* kHelp = R"(corvel: a side-scrolling physics puzzle platformer
+
+usage:
+  corvel play [SCENE] [--frames N] [--watch PATH ...] [--data-dir DIR]
+      Plays from the title scene (the lowest build index, or SCENE) in real time at 30 frames per second, until the game quits,
+      N frames have passed or Ctrl-C. There is no window yet: it runs headless and prints the frame lines
+      of the watched values.
+  corvel run SCENE --frames N [--dt S] [--input FILE] [--watch PATH ...] [--trace FILE]
+             [--data-dir DIR] [--seed N]
+      Runs SCENE headless for N frames of S seconds (default 1/30) and prints one JSON line per frame
+      ({"frame":12,"time":0.4,"watch":{...}}) and one per event (log lines, audio, services,
+      preferences, scene loads). The same arguments always print the same output.
+        --input FILE   a JSON list of entries run before the frame they name:
+                       {"frame": n, "axis": NAME, "value": v}, {"frame": n, "button": NAME, "down": b},
+                       {"frame": n, "key": NAME, "down": b}, {"frame": n, "set": "OBJ.Component.field",
+                       "value": v}; axis, button and key entries take "source": "touch" (the on-screen
+                       controls, the default) or "device".
+        --watch PATH   OBJ.Component.field, OBJ.transform.position (localPosition, rotation, eulerAngles,
+                       localScale) or OBJ.gameObject.activeSelf (tag, layer); OBJ may be "Root/Child".
+        --trace FILE   write the event lines to FILE instead of standard output.
+        --data-dir DIR keep saves and preferences in DIR; without it a fresh temporary directory is
+                       used and removed, so a run never touches a player's saves.
+        --seed N       the random seed (default 1).
+  corvel check SCENE
+      Loads SCENE and reports what is wrong with it; exits 1 when it can't be used.
+  corvel --help
+      This text.
+
+SCENE is a scene file (data/scenes/demo.json) or a scene name from the build list of
+data/project.json. Saves and preferences live in $XDG_DATA_HOME/corvel (~/.local/share/corvel).
+)";
+
+std::atomic<bool> g_interrupted{false};
+void OnSignal(int) {
+    g_interrupted = true;
+}
+
+struct Options {
+    std::string command;
+    std::string scene;
+    int frames = -1;
+    double dt = 1.0 / 30.0;
+    std::string input;
+    std::vector<std::string> watch;
+    std::string trace;
+    std::string dataDir;
+    uint32_t seed = 1;
+};
+
+bool ParseNumber(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Returns an error text, or "" when the arguments are usable.
+std::string Parse(const std::vector<std::string>& args, Options& o) {
+    if (args.empty()) return "no command (try corvel --help)";
+    o.command = args[0];
+    if (o.command != "run" && o.command != "check" && o.command != "play")
+        return "unknown command \"" + o.command + "\"";
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--frames" || a == "--dt" || a == "--seed") {
+            double d = 0;
+            if (!value(v) || !ParseNumber(v, d)) return a + " needs a number";
+            if (a == "--frames") {
+                if (d < 0 || d != std::floor(d) || d > 1e9) return "--frames needs a whole number";
+                o.frames = static_cast<int>(d);
+            } else if (a == "--dt") {
+                if (d <= 0 || d > 1) return "--dt must be above 0 and at most 1";
+                o.dt = d;
+            } else {
+                if (d < 0 || d != std::floor(d) || d > 4294967295.0) return "--seed needs a whole number";
+                o.seed = static_cast<uint32_t>(d);
+            }
+        } else if (a == "--input") {
+            if (!value(o.input)) return "--input needs a file";
+        } else if (a == "--watch") {
+            if (!value(v)) return "--watch needs a path";
+            o.watch.push_back(v);
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return "--trace needs a file";
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return "--data-dir needs a directory";
+        } else if (!a.empty() && a[0] == '-') {
+            return "unknown option " + a;
+        } else if (o.scene.empty()) {
+            o.scene = a;
+        } else {
+            return "unexpected argument \"" + a + "\"";
+        }
+    }
+    if ((o.command == "run" || o.command == "check") && o.scene.empty()) return o.command + " needs a SCENE";
+    if (o.command == "run" && o.frames < 0) return "run needs --frames N";
+    return "";
+}
+
+// A scene file, or a build-list name resolved to its file.
+std::string ResolveScene(const platform::Engine& e, const std::string& scene, int& buildIndex) {
+    buildIndex = -1;
+    if (const platform::BuildEntry* b = e.project().FindScene(scene)) {
+        buildIndex = b->index;
+        return e.project().dataRoot + "/" + b->file;
+    }
+    // A file given by path: take its build index when the build list names the same file.
+    std::error_code ec;
+    auto canon = std::filesystem::weakly_canonical(scene, ec);
+    for (const auto& b : e.project().buildList) {
+        auto other = std::filesystem::weakly_canonical(e.project().dataRoot + "/" + b.file, ec);
+        if (!ec && other == canon) buildIndex = b.index;
+    }
+    return scene;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "corvel-run-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+int Execute(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<TempDir> temp;
+    platform::EngineOptions eo;
+    eo.seed = o.seed;
+    eo.userDataDir = o.dataDir;
+    if (o.dataDir.empty() && o.command != "play") {
+        temp.emplace();
+        if (temp->path().empty()) {
+            err << "corvel: can't make a temporary data directory\n";
+            return 1;
+        }
+        eo.userDataDir = temp->path();
+    }
+    if (!eo.userDataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(eo.userDataDir, ec);
+    }
+
+    platform::Trace::Clear();
+    std::unique_ptr<platform::Engine> engine;
+    try {
+        engine = std::make_unique<platform::Engine>(eo);
+    } catch (const std::exception& e) {
+        err << "corvel: " << e.what() << "\n";
+        return 1;
+    }
+
+    std::string scene = o.scene;
+    if (scene.empty()) {
+        // The title scene is build index 0; until the list has one, its first scene.
+        const platform::BuildEntry* title = nullptr;
+        for (const auto& b : engine->project().buildList)
+            if (!title || b.index < title->index) title = &b;
+        if (!title) {
+            err << "corvel: the build list of data/project.json is empty\n";
+            return 1;
+        }
+        scene = title->name;
+    }
+    int buildIndex = -1;
+    std::string file = ResolveScene(*engine, scene, buildIndex);
+
+    std::ofstream traceFile;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::trunc);
+        if (!traceFile) {
+            err << "corvel: can't write " << o.trace << "\n";
+            return 1;
+        }
+    }
+    std::ostream& events = o.trace.empty() ? out : traceFile;
+    // Event lines are written as they happen, so a frame's events come before its frame line.
+    int listener = platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
+        if (o.command == "check") return;
+        events << platform::Trace::ToJson(ev).dump() << "\n";
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { platform::Trace::RemoveListener(id); }
+    } unlisten{listener};
+
+    platform::InputScript script;
+    try {
+        if (!o.input.empty()) script = platform::InputScript::ParseFile(o.input);
+        engine->LoadSceneFile(file, buildIndex);
+    } catch (const platform::LoadError& e) {
+        err << "corvel: " << e.what() << "\n";
+        return 1;
+    }
+
+    if (o.command == "check") {
+        size_t warnings = 0;
+        for (const auto& l : platform::Debug::Captured())
+            if (l.level >= platform::LogLevel::Warning) {
+                err << file << ": " << platform::Debug::LevelName(l.level) << ": " << l.message << "\n";
+                ++warnings;
+            }
+        out << file << ": ok, " << engine->objects().size() << " objects"
+            << (warnings ? ", " + std::to_string(warnings) + " warnings" : std::string()) << "\n";
+        return 0;
+    }
+
+    for (const auto& w : o.watch) {
+        Json v;
+        std::string why;
+        if (!platform::FieldPath::Read(w, v, why)) {
+            err << "corvel: --watch " << w << ": " << why << "\n";
+            return 1;
+        }
+    }
+
+    auto frameLine = [&]() {
+        Json line = Json::object();
+        line["frame"] = engine->time().frameCount;
+        line["time"] = engine->time().time;
+        Json watch = Json::object();
+        for (const auto& w : o.watch) {
+            Json v;
+            std::string why;
+            watch[w] = platform::FieldPath::Read(w, v, why) ? v : Json(nullptr);
+        }
+        line["watch"] = watch;
+        out << line.dump() << "\n";
+    };
+
+    const bool realTime = o.command == "play";
+    if (realTime) {
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+    }
+    auto clock = std::chrono::steady_clock::now();
+    for (int f = 1; o.frames < 0 || f <= o.frames; ++f) {
+        if (g_interrupted || engine->quitRequested()) break;
+        platform::Trace::SetFrame(f); // what the script does belongs to the frame it names
+        script.Apply(f);
+        double dt = o.dt;
+        if (realTime) {
+            auto next = clock + std::chrono::duration<double>(1.0 / 30.0);
+            std::this_thread::sleep_until(next);
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - clock).count();
+            clock = now;
+        }
+        engine->Frame(dt);
+        frameLine();
+    }
+    out.flush();
+    engine->Shutdown();
+    engine.reset();
+    return 0;
+}
+
+} // namespace
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const auto& a : args)
+        if (a == "--help" || a == "-h" || a == "help") {
+            out << kHelp;
+            return 0;
+        }
+    Options o;
+    if (std::string why = Parse(args, o); !why.empty()) {
+        err << "corvel: " << why << "\n";
+        return 2;
+    }
+    return Execute(o, out, err);
+}
+
+} // namespace corvel

@@ -1,0 +1,108 @@
+// Per-frame dispatch cost of many behaviours against a plain loop of virtual calls, and the load time of
+// a large scene. Run: build/corvel_bench --benchmark_filter=Core
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Prelude.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace {
+
+class EmptyUpdate : public Behaviour {
+public:
+    int ticks = 0;
+    void OnUpdate() override { benchmark::DoNotOptimize(ticks); }
+};
+PLATFORM_REGISTER(EmptyUpdate, platform::Behaviour, FIELDS(ticks))
+
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+// As large as a behaviour, so the ratio measures the dispatch rather than the size of the objects walked.
+struct PlainDerived : PlainBase {
+    int ticks = 0;
+    char payload[sizeof(EmptyUpdate) - sizeof(PlainBase) - sizeof(int)] = {};
+    void Update() override { benchmark::DoNotOptimize(ticks); }
+};
+static_assert(sizeof(PlainDerived) == sizeof(EmptyUpdate));
+
+constexpr int kCount = 10000;
+
+platform::Json ManyObjects(int n) {
+    platform::Json objects = platform::Json::array();
+    for (int i = 0; i < n; ++i)
+        objects.push_back({{"name", "Object" + std::to_string(i)},
+                           {"position", {i * 0.5, 0, 0}},
+                           {"components", {{{"type", "EmptyUpdate"}, {"ticks", i}}}}});
+    return {{"objects", objects}};
+}
+
+std::unique_ptr<platform::Engine> MakeEngine() {
+    platform::EngineOptions o;
+    o.userDataDir = (std::filesystem::temp_directory_path() / "corvel-bench").string();
+    return std::make_unique<platform::Engine>(o);
+}
+
+void Core_Frame10kEmptyUpdates(benchmark::State& state) {
+    auto engine = MakeEngine();
+    engine->LoadSceneJson(ManyObjects(kCount), "bench.json");
+    engine->Frame(1.0 / 30.0); // starts
+    for (auto _ : state)
+        engine->Frame(1.0 / 30.0);
+}
+BENCHMARK(Core_Frame10kEmptyUpdates)->Unit(benchmark::kMicrosecond);
+
+void Core_PlainLoop10kVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<PlainDerived>());
+    for (auto _ : state)
+        for (auto& p : items)
+            p->Update();
+}
+BENCHMARK(Core_PlainLoop10kVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+// Both in one run, so the ratio is the figure (target: at most 3).
+void Core_DispatchRatio(benchmark::State& state) {
+    auto engine = MakeEngine();
+    engine->LoadSceneJson(ManyObjects(kCount), "bench.json");
+    engine->Frame(1.0 / 30.0);
+    std::vector<std::unique_ptr<PlainBase>> items;
+    for (int i = 0; i < kCount; ++i)
+        items.push_back(std::make_unique<PlainDerived>());
+    double frameTime = 0, plainTime = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        engine->Frame(1.0 / 30.0);
+        auto t1 = std::chrono::steady_clock::now();
+        for (auto& p : items)
+            p->Update();
+        auto t2 = std::chrono::steady_clock::now();
+        frameTime += std::chrono::duration<double>(t1 - t0).count();
+        plainTime += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["frame_us"] = frameTime / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["plain_us"] = plainTime / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = plainTime > 0 ? frameTime / plainTime : 0;
+}
+BENCHMARK(Core_DispatchRatio)->Unit(benchmark::kMicrosecond);
+
+// Target: under 0.5 s for 10,000 objects.
+void Core_Load10kObjectScene(benchmark::State& state) {
+    auto engine = MakeEngine();
+    platform::Json doc = ManyObjects(kCount);
+    for (auto _ : state) {
+        platform::Scene* s = engine->LoadSceneJson(doc, "bench.json");
+        state.PauseTiming();
+        engine->UnloadScene(s);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Core_Load10kObjectScene)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,118 @@
+#pragma once
+// The physics module: one Bullet world per engine, kept in step with the components.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/Physics.h"
+#include "platform/runtime/EngineModule.h"
+
+namespace platform {
+
+class Engine;
+
+// Attached to every Bullet object we create (its user pointer).
+struct ObjectTag {
+    Collider* collider = nullptr; // a static collider or a trigger; null for a body's compound
+    Rigidbody* body = nullptr;    // the body it belongs to
+    uint32_t group = 0;           // layer bits of its colliders
+    uint32_t mask = 0;            // layers they collide with
+    bool trigger = false;
+    bool dynamicBody = false; // a non-kinematic body's compound
+    bool hasSolids = true;
+};
+
+struct PairKey {
+    uint64_t lo = 0, hi = 0;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+class PhysicsWorld : public EngineModule {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+
+    void PhysicsStep(double step) override;
+    void TransformChanged(Transform& transform) override;
+
+    // Brings Bullet up to date with the components (placement, field changes, teleports).
+    void Sync();
+
+    // Component notices.
+    void ColliderLive(Collider& c, bool live);
+    void BodyLive(Rigidbody& b, bool live);
+    void JointLive(Joint& j, bool live);
+    void Forget(Collider& c);
+    void Forget(Rigidbody& b);
+    void Forget(Joint& j);
+
+    // Queries.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                 int layerMask, bool hitTriggers);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
+                                         bool includeTriggers);
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g) { gravity_ = g; }
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+    uint32_t LayerRow(int layer) const { return rows_[static_cast<size_t>(layer & 31)]; }
+
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    void Wake(Rigidbody& b);
+    // Wakes the bodies touching a Bullet object.
+    void WakeTouching(const btCollisionObject* object);
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    double lastStep() const { return lastStep_; }
+
+private:
+    void Place(Collider& c);
+    void Unplace(Collider& c);
+    void RemoveBody(Rigidbody& b);
+    void BuildBody(Rigidbody& b);
+    void RebuildCompound(Rigidbody& b);
+    void ApplyMassAndFlags(Rigidbody& b);
+    void UpdateFilter(Collider& c);
+    void UpdateBodyFilter(Rigidbody& b);
+    void RefreshProxy(btCollisionObject* object);
+    void PlaceStructure();
+    void SyncJoints(double step);
+    void RemoveConstraint(Joint& j);
+    void BuildConstraint(Joint& j);
+    void ApplySprings(double step);
+    void ScanContacts();
+    void Dispatch();
+    void FollowBody(Rigidbody& b);
+    btTransform BodyWorld(const Rigidbody& b) const;
+
+    Engine& engine_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<Collider*> colliders_; // creation order
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
+    std::vector<Ref<Transform>> movedTransforms_;
+    bool structureDirty_ = false;
+    bool filtersDirty_ = false;
+    bool writingBack_ = false;
+    double lastStep_ = 0.02;
+    Vector3 gravity_;
+    std::array<uint32_t, 32> rows_{};
+
+    struct Pair {
+        PairKey key;
+        Ref<Collider> a, b; // a has the lower creation index
+        bool trigger = false;
+    };
+    std::vector<Pair> previous_, current_;
+};
+
+} // namespace platform

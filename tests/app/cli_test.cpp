@@ -1,0 +1,144 @@
+// The `corvel` program: argument errors, run output and its determinism, check, input scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Cli.h"
+#include "platform/Prelude.h"
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result Corvel(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = corvel::Main(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("corvel-cli-" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
+
+class Counter : public Behaviour {
+public:
+    int count = 0;
+    bool flag = false;
+    void OnUpdate() override {
+        if (flag) ++count;
+    }
+};
+PLATFORM_REGISTER(Counter, platform::Behaviour, FIELDS(count, flag))
+
+TEST(Cli, RunPrintsOneLinePerFrameAndTheSameOutputTwice) {
+    auto a = Corvel({"run", kDemo, "--frames", "90", "--watch", "Player.transform.position", "--watch",
+                     "Player.gameObject.tag"});
+    ASSERT_EQ(a.code, 0) << a.err;
+    std::vector<std::string> frames;
+    for (auto& l : Lines(a.out)) {
+        auto j = platform::Json::parse(l);
+        if (j.contains("watch")) frames.push_back(l);
+    }
+    ASSERT_EQ(frames.size(), 90u);
+    auto first = platform::Json::parse(frames.front());
+    EXPECT_EQ(first["frame"], 1);
+    EXPECT_EQ(first["watch"]["Player.gameObject.tag"], "Player");
+    EXPECT_TRUE(first["watch"]["Player.transform.position"].is_array());
+    EXPECT_EQ(platform::Json::parse(frames.back())["frame"], 90);
+    auto b = Corvel({"run", kDemo, "--frames", "90", "--watch", "Player.transform.position", "--watch",
+                     "Player.gameObject.tag"});
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Cli, ArgumentAndInputErrorsAreReportedWithTheirPlace) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string expected;
+    };
+    std::string badScript = WriteTemp("bad.json", R"([{"frame": 1, "set": "A.Counter.flag", "value": true},
+                                                     {"frame": 0, "set": "A.Counter.flag", "value": true}])");
+    std::string noAction = WriteTemp("noaction.json", R"([{"frame": 2, "jump": true}])");
+    std::string badScene =
+        WriteTemp("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    const Case cases[] = {
+        {{}, 2, "no command"},
+        {{"fly"}, 2, "unknown command"},
+        {{"run", kDemo}, 2, "run needs --frames"},
+        {{"run", kDemo, "--frames", "x"}, 2, "--frames needs a number"},
+        {{"run", kDemo, "--frames", "3", "--dt", "0"}, 2, "--dt must be above 0"},
+        {{"run", kDemo, "--frames", "3", "--input", badScript},
+         1,
+         "entry 1: \"frame\" must be a whole number from 1"},
+        {{"run", kDemo, "--frames", "3", "--input", noAction}, 1, "entry 0: no action"},
+        {{"run", kDemo, "--frames", "3", "--watch", "Nobody.transform.position"}, 1, "no object \"Nobody\""},
+        {{"run", kDemo, "--frames", "3", "--watch", "Player.Counter.count"}, 1, "has no Counter"},
+        {{"run", "/nonexistent/scene.json", "--frames", "1"}, 1, "can't open the file"},
+        {{"check", badScene}, 1, "A: components[0].type: unknown component type \"Nope\""},
+    };
+    for (const auto& c : cases) {
+        auto r = Corvel(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+}
+
+TEST(Cli, AScriptedFieldWriteLandsBeforeThatFramesCallbacks) {
+    std::string scene =
+        WriteTemp("counter.json", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
+    std::string script = WriteTemp("set.json", R"([{"frame": 3, "set": "A.Counter.flag", "value": true}])");
+    auto r = Corvel({"run", scene, "--frames", "4", "--input", script, "--watch", "A.Counter.count"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(platform::Json::parse(lines[1])["watch"]["A.Counter.count"], 0);
+    EXPECT_EQ(platform::Json::parse(lines[2])["watch"]["A.Counter.count"], 1);
+    EXPECT_EQ(platform::Json::parse(lines[3])["watch"]["A.Counter.count"], 2);
+}
+
+TEST(Cli, CheckAcceptsTheDemoAndHelpDescribesEveryCommand) {
+    auto c = Corvel({"check", kDemo});
+    EXPECT_EQ(c.code, 0) << c.err;
+    EXPECT_NE(c.out.find("ok"), std::string::npos);
+    auto h = Corvel({"--help"});
+    EXPECT_EQ(h.code, 0);
+    for (const char* word : {"corvel play", "corvel run", "corvel check", "--watch", "--input", "--data-dir"})
+        EXPECT_NE(h.out.find(word), std::string::npos) << word;
+}
+
+TEST(Cli, EventLinesGoToTheTraceFileWhenOneIsGiven) {
+    std::string scene =
+        WriteTemp("logger.json", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
+    std::string script =
+        WriteTemp("badset.json", R"([{"frame": 2, "set": "A.Counter.count", "value": "x"}])");
+    std::string trace = (std::filesystem::temp_directory_path() / "corvel-cli-trace.jsonl").string();
+    auto r = Corvel({"run", scene, "--frames", "2", "--input", script, "--trace", trace});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 2u);
+    std::ifstream in(trace);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    auto ev = platform::Json::parse(line);
+    EXPECT_EQ(ev["frame"], 2);
+    EXPECT_EQ(ev["event"], "log");
+    EXPECT_EQ(ev["level"], "error");
+}
+
+} // namespace
