@@ -30,9 +30,15 @@ public:
     void OnEnabled() override { Journal().push_back(label + ".enabled"); }
     void OnDisabled() override { Journal().push_back(label + ".disabled"); }
     void OnStart() override { Journal().push_back(label + ".start"); }
-    void OnStep() override { ++steps; }
+    void OnStep() override {
+        ++steps;
+        stepDelta = Time::deltaTime();
+        stepTime = Time::time();
+    }
+    float stepDelta = 0, stepTime = 0, frameDelta = 0;
     void OnUpdate() override {
         ++updates;
+        frameDelta = Time::deltaTime();
         Journal().push_back(label + ".update" + std::to_string(Time::frameCount()));
         if (activateTargetInUpdate && target) target->SetActive(true);
         if (destroySelfInUpdate) platform::Destroy(&gameObject());
@@ -105,6 +111,15 @@ TEST_F(LifecycleTest, StepsRunAtTheFixedStepFromTheAccumulator) {
     EXPECT_EQ(a.steps, 50);
     EXPECT_EQ(a.updates, 30);
     EXPECT_EQ(a.lateUpdates, 30);
+    // Inside a step the frame time reads the fixed step and the clock the physics clock.
+    EXPECT_FLOAT_EQ(a.stepDelta, 0.02f);
+    EXPECT_FLOAT_EQ(a.stepTime, 1.0f);
+    EXPECT_FLOAT_EQ(a.frameDelta, 1.f / 30.f);
+    // The accumulator takes scaled time: triple speed, triple steps.
+    Time::SetTimeScale(3.f);
+    w.Step(10);
+    EXPECT_EQ(a.steps, 100);
+    EXPECT_FLOAT_EQ(a.frameDelta, 0.1f);
 }
 
 TEST_F(LifecycleTest, DestroyInsideAnUpdateTakesEffectAtTheEndOfTheFrame) {
