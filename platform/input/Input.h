@@ -20,7 +20,32 @@ enum class KeyCode : int {
     Space = 32,
     Digit0 = '0',
     Digit9 = '9',
-    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    A = 'a',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Up = 256,
     Down,
     Left,
@@ -31,7 +56,7 @@ enum class KeyCode : int {
     RightControl,
     LeftAlt,
     RightAlt,
-    Mouse0 = 300, // mouse buttons 0..6
+    Mouse0 = 300,         // mouse buttons 0..6
     GamepadButton0 = 320, // gamepad buttons 0..19
 };
 
@@ -68,7 +93,7 @@ struct ButtonBinding {
 
 // A pressed/released state whose edges are latched once per frame.
 struct LatchedState {
-    bool pending = false;              // current state as written by a device or a script
+    bool pending = false;                  // current state as written by a device or a script
     bool wentDown = false, wentUp = false; // since the previous latch
     bool held = false, down = false, up = false;
     void Set(bool on) {
@@ -135,7 +160,6 @@ private:
     Vector2 mousePending_, mouse_;
     std::map<int, PendingTouch> pendingTouches_;
     std::vector<Touch> touches_;
-    std::map<int, int> tapCounts_;
     mutable std::vector<std::string> warned_;
 };
 

@@ -31,6 +31,7 @@ public:
     void SetButton(int handle, bool down);
 
     float Axis(std::string_view name) const;
+    float AxisRaw(std::string_view name) const;
     bool Button(std::string_view name) const;
     bool ButtonDown(std::string_view name) const;
     bool ButtonUp(std::string_view name) const;
@@ -66,10 +67,10 @@ private:
 // Facade for game code.
 class TouchControls {
 public:
-    // The stick registered under the name, else the device axis. Values pass through unchanged, so
-    // full deflection reads exactly +-1 and the raw value is the value.
+    // The stick registered under the name, else the device axis. A stick's value passes through
+    // unchanged, so full deflection reads exactly +-1 and its raw value is its value.
     static float GetAxis(std::string_view name);
-    static float GetAxisRaw(std::string_view name) { return GetAxis(name); }
+    static float GetAxisRaw(std::string_view name);
     // Down when the device button or any on-screen button of that name is.
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);

@@ -57,6 +57,14 @@ void ThrowMissingReference(const char* typeName) {
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    // A settings error thrown below must not leave this half-made engine current.
+    struct RestoreOnThrow {
+        Engine* previous;
+        bool done = false;
+        ~RestoreOnThrow() {
+            if (!done) g_current = previous;
+        }
+    } restore{g_current};
     previous_ = g_current;
     g_current = this;
     if (options_.dataRoot.empty()) {
@@ -77,6 +85,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
                      [](const ModuleFactory& a, const ModuleFactory& b) { return a.order < b.order; });
     for (const auto& f : factories)
         modules_.push_back(f.make(*this));
+    restore.done = true;
 }
 
 Engine::~Engine() {

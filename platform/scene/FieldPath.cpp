@@ -176,6 +176,11 @@ bool FieldPath::Write(std::string_view path, const Json& value, std::string& err
         return false;
     }
     if (!s.rest.empty()) {
+        // A component may accept a sub-path of values it exposes itself (an animator's parameters).
+        Component* c = s.component == "transform" || s.component == "gameObject"
+                           ? nullptr
+                           : g->GetComponent(s.component);
+        if (c && c->WriteExtra(path.substr(s.object.size() + s.component.size() + 2), value)) return true;
         error = "only whole fields can be written";
         return false;
     }

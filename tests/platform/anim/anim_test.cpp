@@ -1,0 +1,252 @@
+// The animator state machine and the clip player, advanced by the frame loop's animation pass.
+#include <gtest/gtest.h>
+
+#include "platform/Prelude.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/testing/World.h"
+
+using platform::Animation;
+using platform::Animator;
+using platform::IKGoal;
+using platform::Json;
+using platform::testing::World;
+
+namespace {
+
+constexpr float kDt = 1.0f / 30.0f;
+
+const char* kPlayer = R"({"scene": "anim", "objects": [{"name": "Player", "components": [
+  {"type": "Animator", "controller": {
+    "parameters": [{"name": "Run", "type": "bool"}, {"name": "Speed", "type": "float", "value": 0.5},
+                   {"name": "Hit", "type": "trigger"}],
+    "layers": [
+      {"name": "Base", "defaultState": "Idle", "ikPass": true,
+       "states": [{"name": "Idle", "length": 1}, {"name": "Run", "length": 0.8},
+                  {"name": "Attack", "length": 0.5, "loop": false}, {"name": "Swim", "length": 2}],
+       "transitions": [
+         {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Run"}], "duration": 0},
+         {"from": "Run", "to": "Idle", "conditions": [{"parameter": "Run", "when": "false"}], "duration": 0.2},
+         {"from": "any", "to": "Attack", "conditions": [{"parameter": "Hit"}], "duration": 0},
+         {"from": "Attack", "to": "Idle", "hasExitTime": true, "exitTime": 1, "duration": 0}]},
+      {"name": "Arms", "weight": 0, "ikPass": true,
+       "states": [{"name": "ShootMasked", "length": 0.4}, {"name": "Empty", "length": 1}]}]}},
+  {"type": "IKProbe"}]}]})";
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Logs the order of the frame's callbacks and sets IK goals in the IK pass.
+class IKProbe : public Behaviour {
+public:
+    void OnUpdate() override { Journal().push_back("update"); }
+    void OnIKPass(int layer) override {
+        auto* a = GetComponent<Animator>();
+        Journal().push_back("ik" + std::to_string(layer) + ":" + a->currentStateName(0));
+        a->SetIKPosition(IKGoal::RightHand, Vector3(1, 2, 3));
+        a->SetIKPositionWeight(IKGoal::RightHand, 0.5f + static_cast<float>(layer) * 0.25f);
+        a->SetLookAtWeight(1);
+    }
+    void OnLateUpdate() override { Journal().push_back("late"); }
+    template <class T> T* GetComponent() { return gameObject().GetComponent<T>(); }
+};
+PLATFORM_REGISTER(IKProbe, platform::Behaviour)
+
+TEST(Animator, BoolTransitionTakesEffectInTheAnimationPass) {
+    World world(kPlayer);
+    auto& a = world.Get<Animator>("Player");
+    world.Step();
+    EXPECT_EQ(a.currentStateName(0), "Idle");
+    a.SetBool("Run", true);
+    EXPECT_TRUE(a.GetBool("Run"));            // a read returns the value just written
+    EXPECT_EQ(a.currentStateName(0), "Idle"); // still Idle until the pass
+    world.Step();
+    EXPECT_EQ(a.currentStateName(0), "Run");
+    EXPECT_EQ(world.Read("Player.Animator.layers[0].state"), "Run");
+    EXPECT_EQ(world.Read("Player.Animator.parameters.Run"), true);
+    EXPECT_FLOAT_EQ(world.Read("Player.Animator.parameters.Speed").get<float>(), 0.5f);
+
+    // Back with a 0.2 s cross-fade: the source stays current until the fade completes.
+    world.Write("Player.Animator.parameters.Run", false);
+    world.Step();
+    EXPECT_TRUE(a.IsInTransition(0));
+    EXPECT_EQ(a.currentStateName(0), "Run");
+    EXPECT_EQ(a.nextStateName(0), "Idle");
+    world.Step(5);
+    EXPECT_EQ(a.currentStateName(0), "Run");
+    world.Step(); // 0.2 s after the frame the transition fired in
+    EXPECT_EQ(a.currentStateName(0), "Idle");
+    EXPECT_FALSE(a.IsInTransition(0));
+}
+
+TEST(Animator, TriggerAndExitTime) {
+    World world(kPlayer);
+    auto& a = world.Get<Animator>("Player");
+    world.Step();
+    a.SetTrigger("Hit");
+    world.Step();
+    ASSERT_EQ(a.currentStateName(0), "Attack");
+    EXPECT_FLOAT_EQ(a.currentLength(0), 0.5f);
+    EXPECT_EQ(world.Read("Player.Animator.parameters.Hit"), false); // consumed
+    int frames = 0;
+    while (a.currentStateName(0) == "Attack" && frames < 100) {
+        world.Step();
+        ++frames;
+    }
+    // Attack entered at 0; its exit time of 1 (0.5 s) is reached after 15 frames of 1/30 s.
+    EXPECT_EQ(frames, 15);
+    EXPECT_EQ(a.currentStateName(0), "Idle");
+}
+
+TEST(Animator, PlayAtNormalizedTimeAndLayerWeights) {
+    World world(kPlayer);
+    auto& a = world.Get<Animator>("Player");
+    a.Play("Swim", 0, 0.5f);
+    EXPECT_EQ(a.currentStateName(0), "Idle");
+    world.Step();
+    EXPECT_EQ(a.currentStateName(0), "Swim");
+    EXPECT_FLOAT_EQ(a.currentNormalizedTime(0), 0.5f);
+    world.Step();
+    EXPECT_NEAR(a.currentNormalizedTime(0), 0.5f + kDt / 2, 1e-5);
+    a.Play("ShootMasked"); // layer -1: the first layer holding it
+    world.Step();
+    EXPECT_EQ(a.currentStateName(1), "ShootMasked");
+    EXPECT_EQ(a.currentStateName(0), "Swim");
+
+    EXPECT_EQ(a.GetLayerWeight(1), 0.f);
+    a.SetLayerWeight(a.GetLayerIndex("Arms"), 1);
+    EXPECT_EQ(a.GetLayerWeight(1), 1.f);
+    EXPECT_EQ(world.Read("Player.Animator.layers[1].weight"), 1.f);
+    a.SetLayerWeight(0, 0); // the base layer stays at 1
+    EXPECT_EQ(a.GetLayerWeight(0), 1.f);
+
+    a.Play("Nowhere", 0);
+    a.SetFloat("Missing", 1);
+    EXPECT_TRUE(world.Logged("Animator has no state \"Nowhere\" on layer 0", platform::LogLevel::Warning));
+    EXPECT_TRUE(world.Logged("Animator parameter \"Missing\" does not exist", platform::LogLevel::Warning));
+}
+
+TEST(Animator, IKPassRunsPerLayerBetweenUpdateAndLateUpdate) {
+    World world(kPlayer);
+    auto& a = world.Get<Animator>("Player");
+    world.Step();
+    Journal().clear();
+    a.SetBool("Run", true);
+    world.Step();
+    // The IK pass sees this frame's state (after the machine advanced), once per layer, in layer order.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"update", "ik0:Run", "ik1:Run", "late"}));
+    EXPECT_EQ(a.GetIKPosition(IKGoal::RightHand), Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(a.GetIKPositionWeight(IKGoal::RightHand), 0.75f); // the last layer's write
+    EXPECT_EQ(world.Read("Player.Animator.ik.RightHand.position"), Json::array({1, 2, 3}));
+    EXPECT_EQ(world.Read("Player.Animator.ik.lookAt.weight"), 1.f);
+}
+
+TEST(Animator, WithoutControllerOnlyPlayChangesTheState) {
+    World world(
+        R"({"scene": "a", "objects": [{"name": "Fish", "components": [{"type": "Animator", "speed": 2}]}]})");
+    auto& a = world.Get<Animator>("Fish");
+    world.Step(3);
+    EXPECT_EQ(a.currentStateName(0), "");
+    a.Play("swim");
+    world.Step();
+    EXPECT_EQ(a.currentStateName(0), "swim");
+    EXPECT_EQ(world.Read("Fish.Animator.speed"), 2);
+}
+
+TEST(Animator, OnlyLiveAnimatorsAdvance) {
+    World world(kPlayer);
+    auto& a = world.Get<Animator>("Player");
+    world.Step(3);
+    float t = a.currentNormalizedTime(0);
+    world.Object("Player").SetActive(false);
+    world.Step(3);
+    EXPECT_EQ(a.currentNormalizedTime(0), t);
+    world.Object("Player").SetActive(true);
+    a.SetEnabled(false);
+    world.Step(3);
+    EXPECT_EQ(a.currentNormalizedTime(0), t);
+    a.SetEnabled(true);
+    world.Step();
+    EXPECT_NEAR(a.currentNormalizedTime(0), t + kDt, 1e-5);
+}
+
+// --- the clip player ----------------------------------------------------------------------------------
+
+const char* kClips = R"({"scene": "clips", "objects": [{"name": "Boss", "components": [
+  {"type": "Animation", "clip": "Idle", "clips": [
+    {"name": "Idle", "length": 1, "wrapMode": "loop"}, {"name": "Walk", "length": 2, "wrapMode": "loop"},
+    {"name": "Roar", "length": 0.5}, {"name": "Wave", "length": 1, "wrapMode": "loop", "layer": 1},
+    {"name": "Breathe", "length": 1, "wrapMode": "loop", "layer": 2}]}]}]})";
+
+TEST(ClipPlayer, CrossFadeWeightsOverTimeAndRepeatedCrossFadeContinues) {
+    World world(kClips);
+    auto& anim = world.Get<Animation>("Boss");
+    world.Step();
+    ASSERT_TRUE(anim.IsPlaying("Idle"));
+    anim.CrossFade("Walk"); // 0.3 s
+    for (int k = 1; k <= 12; ++k) {
+        world.Step();
+        if (k == 4) anim.CrossFade("Walk"); // continues, does not restart at weight 0
+        float in = std::min(1.f, k * kDt / 0.3f);
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(anim.State("Walk")->weight, in, 1e-4);
+        EXPECT_NEAR(anim.State("Idle")->weight, 1 - in, 1e-4);
+        EXPECT_EQ(anim.IsPlaying("Idle"), k < 9); // faded out after 0.3 s, then stopped
+    }
+    EXPECT_NEAR(anim.State("Walk")->time, 12 * kDt, 1e-4);
+    EXPECT_FLOAT_EQ(world.Read("Boss.Animation.states.Walk.weight").get<float>(), 1.f);
+    anim.CrossFade("Idle", 0.5f);
+    world.Step(3);
+    EXPECT_NEAR(anim.State("Idle")->weight, 3 * kDt / 0.5f, 1e-4);
+}
+
+TEST(ClipPlayer, NonLoopingClipStopsAtItsEnd) {
+    World world(kClips);
+    auto& anim = world.Get<Animation>("Boss");
+    anim.Play("Roar");
+    EXPECT_FALSE(anim.IsPlaying("Idle")); // Play stops the layer's others
+    world.Step(14);
+    EXPECT_TRUE(anim.IsPlaying("Roar"));
+    EXPECT_NEAR(anim.State("Roar")->normalizedTime(), 14 * kDt / 0.5f, 1e-4);
+    world.Step();
+    EXPECT_FALSE(anim.IsPlaying("Roar"));
+    EXPECT_EQ(anim.State("Roar")->weight, 0.f);
+    EXPECT_FALSE(anim.isPlaying());
+    anim.Play("Walk");
+    world.Step(90); // looping clips go on
+    EXPECT_TRUE(anim.IsPlaying("Walk"));
+}
+
+TEST(ClipPlayer, HigherLayersTakeTheirShareFirstAndAdditiveSitsOnTop) {
+    World world(kClips);
+    auto& anim = world.Get<Animation>("Boss");
+    anim.Blend("Wave", 0.6f, 0);
+    anim.State("Breathe")->blendMode = platform::AnimationBlend::Additive;
+    anim.Blend("Breathe", 0.5f, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(anim.State("Wave")->mixedWeight, 0.6f);
+    EXPECT_FLOAT_EQ(anim.State("Idle")->mixedWeight, 0.4f);
+    EXPECT_FLOAT_EQ(anim.State("Breathe")->mixedWeight, 0.5f);
+    anim.Blend("Wave", 1, 0);
+    world.Step();
+    EXPECT_FLOAT_EQ(anim.State("Idle")->mixedWeight, 0.f);
+    EXPECT_FLOAT_EQ(anim.State("Breathe")->mixedWeight, 0.5f);
+    anim.Stop();
+    world.Step();
+    EXPECT_FALSE(anim.isPlaying());
+}
+
+TEST(ClipPlayer, SyncedLayerSharesNormalizedTime) {
+    World world(kClips);
+    auto& anim = world.Get<Animation>("Boss");
+    anim.SyncLayer(0);
+    anim.Blend("Walk", 1, 0); // Idle (1 s) and Walk (2 s) at equal weight
+    world.Step(6);
+    float rate = (1.f / 1.f + 1.f / 2.f) / 2.f;
+    EXPECT_NEAR(anim.State("Idle")->normalizedTime(), anim.State("Walk")->normalizedTime(), 1e-5);
+    EXPECT_NEAR(anim.State("Walk")->normalizedTime(), rate * 6 * kDt, 1e-4);
+}
+
+} // namespace
