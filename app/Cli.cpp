@@ -38,8 +38,10 @@ usage:
         --input FILE   a JSON list of entries run before the frame they name:
                        {"frame": n, "axis": NAME, "value": v}, {"frame": n, "button": NAME, "down": b},
                        {"frame": n, "key": NAME, "down": b}, {"frame": n, "set": "OBJ.Component.field",
-                       "value": v}; axis, button and key entries take "source": "touch" (the on-screen
-                       controls, the default) or "device".
+                       "value": v}, {"frame": n, "background": b} (the app leaves or returns),
+                       {"frame": n, "services": {...}} (scripted service outcomes); axis, button and
+                       key entries take "source": "touch" (the on-screen controls, the default) or
+                       "device".
         --watch PATH   OBJ.Component.field, OBJ.transform.position (localPosition, rotation, eulerAngles,
                        localScale) or OBJ.gameObject.activeSelf (tag, layer); OBJ may be "Root/Child".
         --trace FILE   write the event lines to FILE instead of standard output.
@@ -169,6 +171,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     platform::EngineOptions eo;
     eo.seed = o.seed;
     eo.userDataDir = o.dataDir;
+    eo.playMode = o.command == "play"; // only a player's run hands URLs to the desktop
     if (o.dataDir.empty() && o.command != "play") {
         temp.emplace();
         if (temp->path().empty()) {

@@ -1,0 +1,218 @@
+#include "platform/storage/Preferences.h"
+
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Reflect.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace platform {
+namespace {
+constexpr const char* kFileName = "preferences.json";
+constexpr int kFormat = 1;
+
+[[maybe_unused]] const bool registered =
+    ModuleRegistry::Add({"preferences", 100, [](Engine& e) { return std::make_unique<PreferenceStore>(e); }});
+
+const char* TypeName(const PreferenceStore::Value& v) {
+    switch (v.index()) {
+    case 0:
+        return "int";
+    case 1:
+        return "float";
+    default:
+        return "string";
+    }
+}
+
+Json ToJson(const PreferenceStore::Value& v) {
+    return std::visit([](const auto& x) { return Json(x); }, v);
+}
+
+// Throws LoadError naming the file and the key.
+std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::string& text,
+                                                                 const std::string& file) {
+    ReadContext ctx;
+    ctx.file = file;
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const std::exception& e) {
+        ctx.Fail(std::string("not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
+        ctx.Fail("expected {\"format\": 1, \"values\": {...}}");
+    ctx.key = "format";
+    if (!doc.contains("format") || doc["format"] != kFormat) ctx.Fail("unknown format");
+    std::map<std::string, PreferenceStore::Value, std::less<>> out;
+    for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
+        ctx.key = "values." + it.key();
+        const Json& e = it.value();
+        if (!e.is_object() || e.size() != 1)
+            ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+        auto [type, value] = *e.items().begin();
+        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+            out[it.key()] = value.get<int>();
+        else if (type == "float" && value.is_number())
+            out[it.key()] = value.get<float>();
+        else if (type == "string" && value.is_string())
+            out[it.key()] = value.get<std::string>();
+        else
+            ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+    }
+    return out;
+}
+} // namespace
+
+PreferenceStore::PreferenceStore(Engine& engine)
+    : path_((std::filesystem::path(engine.userDataDir()) / kFileName).string()) {
+    Load();
+}
+
+void PreferenceStore::Load() {
+    try {
+        std::optional<std::string> text = AtomicFile::Read(path_);
+        if (!text) return;
+        values_ = Parse(*text, path_);
+    } catch (const std::exception& e) {
+        // The game starts from an empty store; the bad file is kept for whoever wants to look at it.
+        values_.clear();
+        std::string where;
+        try {
+            where = "; moved aside to " + AtomicFile::MoveAside(path_, "corrupt");
+        } catch (const std::exception& m) {
+            where = std::string("; ") + m.what();
+        }
+        Debug::Error(std::string("Preferences unreadable, starting empty: ") + e.what() + where);
+    }
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<int>(it->second)) return fallback;
+    return std::get<int>(it->second);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<float>(it->second)) return fallback;
+    return std::get<float>(it->second);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) return std::string(fallback);
+    return std::get<std::string>(it->second);
+}
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+    Json ev = Json::object();
+    ev["key"] = key;
+    ev["type"] = TypeName(value);
+    ev["value"] = ToJson(value);
+    Trace::Emit("prefs.set", std::move(ev));
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+    dirty_ = true;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    Trace::Emit("prefs.delete", Json{{"key", key}});
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    Trace::Emit("prefs.deleteAll");
+    values_.clear();
+    dirty_ = true;
+}
+
+bool PreferenceStore::Save() {
+    if (!dirty_) return true;
+    Json values = Json::object();
+    for (const auto& [k, v] : values_)
+        values[k] = Json{{TypeName(v), ToJson(v)}};
+    Json doc = Json::object();
+    doc["format"] = kFormat;
+    doc["values"] = std::move(values);
+    try {
+        AtomicFile::Write(path_, doc.dump(2) + "\n");
+    } catch (const std::exception& e) {
+        if (!failing_) Debug::Error(std::string("Preferences not saved: ") + e.what());
+        failing_ = true;
+        return false;
+    }
+    failing_ = false;
+    dirty_ = false;
+    return true;
+}
+
+void PreferenceStore::FrameEnd() {
+    Save();
+}
+
+void PreferenceStore::Shutdown() {
+    Save();
+}
+
+// --------------------------------------------------------------------------------------------- facade
+
+PreferenceStore& Preferences::Store() {
+    auto* s = Engine::Current().module<PreferenceStore>();
+    if (!s) throw MissingReference("The preference store is not part of this build");
+    return *s;
+}
+int Preferences::GetInt(std::string_view key, int fallback) {
+    return Store().GetInt(key, fallback);
+}
+float Preferences::GetFloat(std::string_view key, float fallback) {
+    return Store().GetFloat(key, fallback);
+}
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+    return Store().GetString(key, fallback);
+}
+void Preferences::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
+bool Preferences::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void Preferences::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void Preferences::DeleteAll() {
+    Store().DeleteAll();
+}
+void Preferences::Save() {
+    Store().Save();
+}
+
+} // namespace platform
