@@ -17,6 +17,11 @@
 #include "platform/scene/FieldPath.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/SceneLoader.h"
+#if CORVEL_HAS_VIEWER
+#include "platform/render/Camera.h"
+#include "platform/viewer/FrameRenderer.h"
+#include "platform/viewer/Window.h"
+#endif
 
 namespace corvel {
 namespace {
@@ -26,12 +31,14 @@ using platform::Json;
 const char* kHelp = R"(corvel: a side-scrolling physics puzzle platformer
 
 usage:
-  corvel play [SCENE] [--frames N] [--watch PATH ...] [--data-dir DIR]
-      Plays from the title scene (the lowest build index, or SCENE) in real time at 30 frames per second, until the game quits,
-      N frames have passed or Ctrl-C. There is no window yet: it runs headless and prints the frame lines
-      of the watched values.
+  corvel play [SCENE] [--frames N] [--input FILE] [--watch PATH ...] [--screen WxH] [--data-dir DIR]
+      Plays from the title scene (the lowest build index, or SCENE) in a window (1280 x 720 unless
+      --screen), in real time at the frame rate the game sets, until the window is closed, the game
+      quits, N frames have passed or Ctrl-C. Keyboard and gamepad drive the controls of
+      data/project.json, the mouse drives touches, Escape is the back key. With no display it says so and
+      runs headless.
   corvel run SCENE --frames N [--dt S] [--input FILE] [--watch PATH ...] [--trace FILE]
-             [--data-dir DIR] [--seed N]
+             [--data-dir DIR] [--seed N] [--screenshot N:FILE.png ...] [--screen WxH]
       Runs SCENE headless for N frames of S seconds (default 1/30) and prints one JSON line per frame
       ({"frame":12,"time":0.4,"watch":{...}}) and one per event (log lines, audio, services,
       preferences, scene loads). The same arguments always print the same output.
@@ -48,6 +55,8 @@ usage:
         --data-dir DIR keep saves and preferences in DIR; without it a fresh temporary directory is
                        used and removed, so a run never touches a player's saves.
         --seed N       the random seed (default 1).
+        --screenshot N:FILE.png  render frame N offscreen into FILE.png (repeatable; no display needed).
+        --screen WxH   the screen size of the run (default 1280x720).
   corvel check SCENE
       Loads SCENE and reports what is wrong with it; exits 1 when it can't be used.
   corvel --help
@@ -72,6 +81,8 @@ struct Options {
     std::string trace;
     std::string dataDir;
     uint32_t seed = 1;
+    int screenWidth = 1280, screenHeight = 720;
+    std::vector<std::pair<int, std::string>> screenshots; // frame, PNG file
 };
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -111,6 +122,23 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
                 if (d < 0 || d != std::floor(d) || d > 4294967295.0) return "--seed needs a whole number";
                 o.seed = static_cast<uint32_t>(d);
             }
+        } else if (a == "--screenshot") {
+            if (!value(v)) return "--screenshot needs N:FILE.png";
+            auto colon = v.find(':');
+            double d = 0;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), d) || d < 1 || d != std::floor(d) ||
+                d > 1e9 || colon + 1 >= v.size())
+                return "--screenshot needs N:FILE.png with a frame number from 1";
+            o.screenshots.push_back({static_cast<int>(d), v.substr(colon + 1)});
+        } else if (a == "--screen") {
+            if (!value(v)) return "--screen needs WxH";
+            auto x = v.find('x');
+            double w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 16 || h < 16 || w > 8192 || h > 8192 || w != std::floor(w) || h != std::floor(h))
+                return "--screen needs WxH, each from 16 to 8192";
+            o.screenWidth = static_cast<int>(w);
+            o.screenHeight = static_cast<int>(h);
         } else if (a == "--input") {
             if (!value(o.input)) return "--input needs a file";
         } else if (a == "--watch") {
@@ -130,6 +158,9 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     }
     if ((o.command == "run" || o.command == "check") && o.scene.empty()) return o.command + " needs a SCENE";
     if (o.command == "run" && o.frames < 0) return "run needs --frames N";
+#if !CORVEL_HAS_VIEWER
+    if (!o.screenshots.empty()) return "--screenshot needs the viewer, which this build leaves out";
+#endif
     return "";
 }
 
@@ -277,6 +308,29 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
     }
+#if CORVEL_HAS_VIEWER
+    platform::Screen::SetResolution(o.screenWidth, o.screenHeight, false);
+    if (realTime) {
+        platform::WindowOptions wo;
+        wo.width = o.screenWidth;
+        wo.height = o.screenHeight;
+        wo.maxFrames = o.frames;
+        wo.beforeFrame = [&](int f) {
+            platform::Trace::SetFrame(f);
+            script.Apply(f);
+        };
+        wo.afterFrame = [&](int) { frameLine(); };
+        wo.interrupted = [] { return g_interrupted.load(); };
+        std::string why = platform::RunWindow(*engine, wo);
+        if (why.empty()) {
+            out.flush();
+            engine->Shutdown();
+            engine.reset();
+            return 0;
+        }
+        err << "corvel: " << why << "; running headless\n";
+    }
+#endif
     auto clock = std::chrono::steady_clock::now();
     for (int f = 1; o.frames < 0 || f <= o.frames; ++f) {
         if (g_interrupted || engine->quitRequested()) break;
@@ -292,6 +346,16 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         }
         engine->Frame(dt);
         frameLine();
+#if CORVEL_HAS_VIEWER
+        for (const auto& [frame, file] : o.screenshots)
+            if (frame == f) {
+                std::string why = platform::RenderToPng(file, o.screenWidth, o.screenHeight);
+                if (!why.empty()) {
+                    err << "corvel: --screenshot: " << why << "\n";
+                    return 1;
+                }
+            }
+#endif
     }
     out.flush();
     engine->Shutdown();

@@ -64,6 +64,8 @@ public:
     bool isTrigger = false;
     PhysicMaterial material{"Default (Instance)"};
 
+    // Out of line: the Bullet members are incomplete here.
+    Collider();
     ~Collider() override;
     Rigidbody* attachedRigidbody() const;
     // World-space axis-aligned box of the shape as placed now.
@@ -75,8 +77,10 @@ public:
     // Builds the shape at a world scale; null when the geometry is unusable (the module logs it).
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const = 0;
     virtual Vector3 shapeCenter() const = 0;
-    // The geometry fields, compared every step so that direct field writes take effect.
-    virtual void Signature(std::vector<float>& out) const = 0;
+    // The geometry fields (at most kSignature values), compared every step so that direct field writes
+    // take effect.
+    static constexpr int kSignature = 8;
+    virtual int Signature(float* out) const = 0;
 
 protected:
     void Attached() override;
@@ -93,9 +97,9 @@ private:
     std::unique_ptr<btCollisionObject> object_; // static colliders and triggers
     std::unique_ptr<ObjectTag> tag_;
     Rigidbody* body_ = nullptr;
-    int childIndex_ = -1; // in the body's compound
+    int childIndex_ = -1;                    // in the body's compound
     float local_[7] = {0, 0, 0, 0, 0, 0, 1}; // pose in the body frame: position, rotation (x, y, z, w)
-    std::vector<float> signature_;
+    float signature_[kSignature] = {};
     Vector3 scale_;
     bool trigger_ = false;
     int layer_ = -1;
@@ -107,7 +111,7 @@ public:
     Vector3 size{1, 1, 1};
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
-    void Signature(std::vector<float>& out) const override;
+    int Signature(float* out) const override;
 };
 
 class SphereCollider : public Collider {
@@ -116,7 +120,7 @@ public:
     float radius = 0.5f;
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
-    void Signature(std::vector<float>& out) const override;
+    int Signature(float* out) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -127,7 +131,7 @@ public:
     int direction = 1;  // 0 x, 1 y, 2 z
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
-    void Signature(std::vector<float>& out) const override;
+    int Signature(float* out) const override;
 };
 
 // A mesh given as vertices and triangle indices. Static meshes are exact; on a body or as a trigger the
@@ -139,7 +143,8 @@ public:
     bool convex = false;
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return Vector3::zero(); }
-    void Signature(std::vector<float>& out) const override;
+    int Signature(float* out) const override;
+    MeshCollider();
     ~MeshCollider() override;
 
 private:
@@ -162,6 +167,7 @@ public:
     int interpolation = 0; // 0 none, 1 interpolate, 2 extrapolate: for the viewer
     int constraints = 0;
 
+    Rigidbody();
     ~Rigidbody() override;
 
     Vector3 velocity() const;
@@ -199,6 +205,8 @@ public:
 
     bool ReadExtra(std::string_view path, Json& out) const override;
     bool WriteExtra(std::string_view path, const Json& value) override;
+    // The velocity the solver started from in the last step (the contacts' relative velocity).
+    Vector3 preSolveVelocity() const { return preSolveVelocity_; }
 
 protected:
     void Attached() override;
@@ -241,6 +249,16 @@ public:
     Vector3 relativeForce;
     Vector3 torque;
     Vector3 relativeTorque;
+    ~ConstantForce() override;
+
+protected:
+    void Attached() override;
+    void LiveChanged(bool live) override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    bool registered_ = false;
 };
 
 struct JointLimits {
@@ -260,9 +278,11 @@ public:
     float breakForce = std::numeric_limits<float>::infinity();
     float breakTorque = std::numeric_limits<float>::infinity();
     bool isBroken() const { return broken_; }
+    Joint();
     ~Joint() override;
 
 protected:
+    btTypedConstraint* constraint() const { return constraint_.get(); }
     void Attached() override;
     void LiveChanged(bool live) override;
     void Detached() override;

@@ -45,6 +45,7 @@ public:
     void ColliderLive(Collider& c, bool live);
     void BodyLive(Rigidbody& b, bool live);
     void JointLive(Joint& j, bool live);
+    void ConstantForceLive(ConstantForce& f, bool live);
     void Forget(Collider& c);
     void Forget(Rigidbody& b);
     void Forget(Joint& j);
@@ -69,6 +70,7 @@ public:
     double lastStep() const { return lastStep_; }
 
 private:
+    void LocalPose(const Collider& c, const Rigidbody& body, const btTransform& world, float* out) const;
     void Place(Collider& c);
     void Unplace(Collider& c);
     void RemoveBody(Rigidbody& b);
@@ -99,6 +101,7 @@ private:
     std::vector<Collider*> colliders_; // creation order
     std::vector<Rigidbody*> bodies_;
     std::vector<Joint*> joints_;
+    std::vector<ConstantForce*> constantForces_;
     std::vector<Ref<Transform>> movedTransforms_;
     bool structureDirty_ = false;
     bool filtersDirty_ = false;

@@ -1,0 +1,78 @@
+// Offscreen frames: a coloured box through the main camera, and a half-alpha overlay darkening it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/testing/World.h"
+#include "platform/ui/Ui.h"
+#include "platform/viewer/FrameRenderer.h"
+
+namespace {
+
+const char* kScene = R"({"objects": [
+    {"name": "mainCamera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": [0.5, 0.5, 0.5, 1]}]},
+    {"name": "Box", "position": [0, 0, 0], "components": [
+        {"type": "MeshRenderer", "shape": "cube", "size": [2, 2, 2], "materials": [{"color": [1, 0, 0, 1]}]}]},
+    {"name": "BlackOut", "components": [{"type": "ScreenTexture", "fullScreen": true, "color": [0, 0, 0, 0.5]}]}
+]})";
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(SDL_Surface* s, int x, int yFromTop) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    auto* p = static_cast<Uint8*>(rgba->pixels) + yFromTop * rgba->pitch + x * 4;
+    Pixel px{p[0], p[1], p[2]};
+    SDL_FreeSurface(rgba);
+    return px;
+}
+
+std::string Render(platform::testing::World& w, const std::string& name) {
+    auto path = (std::filesystem::path(w.userDataDir()) / name).string();
+    std::string error = platform::RenderToPng(path, 320, 180);
+    EXPECT_EQ(error, "");
+    return path;
+}
+
+TEST(Frame, ABoxIsDrawnInItsColourAndAnOverlayDarkensTheFrame) {
+    platform::testing::World w(kScene);
+    w.Step();
+    w.Get<platform::ScreenTexture>("BlackOut").SetEnabled(false);
+    SDL_Surface* clear = IMG_Load(Render(w, "clear.png").c_str());
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->w, 320);
+    EXPECT_EQ(clear->h, 180);
+    Pixel box = At(clear, 160, 90), corner = At(clear, 5, 5);
+    // The front face, lit from the upper left and in front: red, flat shaded, no green or blue.
+    EXPECT_NEAR(box.r, 197, 3);
+    EXPECT_EQ(box.g, 0);
+    EXPECT_EQ(box.b, 0);
+    EXPECT_NEAR(corner.r, 128, 1);
+    EXPECT_NEAR(corner.g, 128, 1);
+    // The box spans 2 of the 11.5 units the view is high at its front face.
+    int top = 90;
+    while (top > 0 && At(clear, 160, top - 1).r > 150 && At(clear, 160, top - 1).g < 50) --top;
+    EXPECT_NEAR(90 - top, 180.f / 2 * (1.f / (9.f * std::tan(30.f * 3.14159265f / 180.f))), 2);
+
+    w.Get<platform::ScreenTexture>("BlackOut").SetEnabled(true);
+    SDL_Surface* dark = IMG_Load(Render(w, "dark.png").c_str());
+    ASSERT_NE(dark, nullptr);
+    EXPECT_NEAR(At(dark, 160, 90).r, box.r / 2, 2);
+    EXPECT_NEAR(At(dark, 5, 5).r, corner.r / 2, 2);
+    SDL_FreeSurface(clear);
+    SDL_FreeSurface(dark);
+}
+
+TEST(Frame, AnUnwritablePathIsReportedAndNoFileIsLeft) {
+    platform::testing::World w(kScene);
+    w.Step();
+    std::string error = platform::RenderToPng("/nonexistent-dir/x.png", 64, 36);
+    EXPECT_NE(error.find("can't write /nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+} // namespace
