@@ -308,6 +308,7 @@ void GameService::CommitSavedGame(const SavedGameHandle& handle, const std::stri
                     Debug::Warning("Saved game \"" + state->name +
                                    "\": conflicting commit dropped, the earlier stored version is kept");
                     Trace::Emit("service.conflict", Json{{"name", state->name}, {"kept", stored.version}});
+                    st = GameServiceStatus::Failure; // nothing was stored: never report that as a success
                 } else {
                     Json doc = Json::object();
                     doc["version"] = stored.version + 1;

@@ -68,11 +68,12 @@ protected:
         StepUntil(w, done);
         return h;
     }
-    void Commit(World& w, const SavedGameHandle& h, const std::vector<uint8_t>& bytes) {
+    void Commit(World& w, const SavedGameHandle& h, const std::vector<uint8_t>& bytes,
+                GameServiceStatus expected = GameServiceStatus::Success) {
         bool done = false;
         GameService::CommitSavedGame(h, "26/12/2026 10:00:00", bytes,
                                      [&](GameServiceStatus s, SavedGameHandle) {
-                                         EXPECT_EQ(s, GameServiceStatus::Success);
+                                         EXPECT_EQ(s, expected);
                                          done = true;
                                      });
         StepUntil(w, done);
@@ -236,7 +237,9 @@ TEST_F(GameServiceRuns, AConflictKeepsTheEarlierStoredVersion) {
     SavedGameHandle first = Open(*w, "QDR_SavedGame");
     SavedGameHandle second = Open(*w, "QDR_SavedGame");
     Commit(*w, first, {1, 1, 1});
-    Commit(*w, second, {2, 2, 2}); // opened before the first commit: conflicts
+    // Opened before the first commit: it conflicts, stores nothing and says so, so the game knows its
+    // progress did not reach the cloud.
+    Commit(*w, second, {2, 2, 2}, GameServiceStatus::Failure);
     EXPECT_TRUE(w->Logged("conflicting commit dropped", platform::LogLevel::Warning));
     EXPECT_EQ(w->Events("service.conflict").size(), 1u);
     SavedGameHandle again = Open(*w, "QDR_SavedGame");
