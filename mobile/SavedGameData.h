@@ -1,0 +1,87 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/Prelude.h"
+#include "platform/core/Bytes.h"
+
+namespace Zorvik {
+
+// The in-memory mirror of the progress held in the cloud saved game, its 79-byte little-endian record
+// (version 10007) and its copy to and from the preference keys. State lives for the whole run.
+class SavedGameData {
+public:
+    static constexpr int TOTAL_LETTERS = 12;
+    static constexpr int TOTAL_CHAPTERS = 7;
+    static constexpr int TOTAL_CHECKPOINTS = 53;
+    static constexpr int TOTAL_COINS = 26;
+    static constexpr int INT32_BYTES = 4;
+    static constexpr int BOOL_BYTES = 1;
+    static constexpr int SINGLE_BYTES = 4;
+    static constexpr int BYTE_MASK = 255;
+    static constexpr int BUFFER_SIZE = 79;
+    static constexpr int32_t RECORD_VERSION = 10007;
+    // A loaded position beyond this in any axis is corrupt: no level reaches that far.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
+
+    static int32_t version;
+    static bool canload;
+    static Vector3 playerPos;
+    static int32_t coinCounter;
+    static std::array<bool, TOTAL_CHAPTERS> chapterFlags;
+    static std::array<bool, TOTAL_LETTERS> letterFlags;
+    static bool moveTutorActivated;
+    static bool jumpTutorActivated;
+    static bool shootTutorActivated;
+    static bool grabTutorActivated;
+    static bool zapTutorActivated;
+    static bool metTuvo;
+    static bool haveTuvo;
+    static int32_t deathFall, deathImpale, deathEaten, deathBird, deathSquash, deathTuvo, deathDrown,
+        deathFire;
+    static const std::array<std::string, TOTAL_LETTERS> letterNames;
+
+    // How a loaded record compares with what this build accepts.
+    enum class RecordCheck {
+        Valid,
+        Malformed,    // absent or not exactly 79 bytes
+        OlderVersion, // a version below ours: safe to replace
+        NewerVersion, // written by a newer build: must not be replaced
+        OutOfRange,   // right size and version, but a position or counter no game could produce
+    };
+    static RecordCheck check(std::span<const uint8_t> data);
+    // The version stored in a record of the right size, or 0.
+    static int32_t recordVersion(std::span<const uint8_t> data);
+
+    // The shared record buffer, refilled from the fields on every call.
+    static const platform::Bytes& Bytes();
+    // Takes a loaded record: true when it was valid and replaced every field; false with no field changed.
+    static bool update(std::span<const uint8_t> data);
+    // A new game: every field but version and playerPos cleared.
+    static void reset();
+    static void readRegistry();
+    static void writeRegistry();
+    static void unlockLetter(std::string_view name);
+
+    // Back to the start values (a new run).
+    static void resetForNewRun();
+
+private:
+    static void _allocateDataBuffer();
+    static int _writeInt32(int32_t value, int offset);
+    static int _writeBool(bool value, int offset);
+    static int _writeSingle(float value, int offset);
+    template <size_t N> static int _writeBoolArray(const std::array<bool, N>& list, int offset);
+    static int _readInt32(std::span<const uint8_t> data, int32_t& value, int offset);
+    static int _readBool(std::span<const uint8_t> data, bool& value, int offset);
+    static int _readSingle(std::span<const uint8_t> data, float& value, int offset);
+    template <size_t N>
+    static int _readBoolArray(std::span<const uint8_t> data, std::array<bool, N>& list, int offset);
+
+    static platform::Bytes _dataBuffer;
+};
+
+} // namespace Zorvik

@@ -1,0 +1,180 @@
+#include "mobile/SyncSavedGameData.h"
+
+#include <memory>
+#include <vector>
+
+#include "mobile/DataSyncWatcher.h"
+#include "mobile/PlayServiceControl.h"
+#include "mobile/SavedGameData.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/EngineModule.h"
+#include "platform/storage/Preferences.h"
+
+namespace Zorvik {
+
+using Services::PlayServiceControl;
+using Services::PlayServiceRequestStatus;
+
+bool SyncSavedGameData::loadedData = false;
+bool SyncSavedGameData::writingData = false;
+SyncSavedGameData::CallbackNoArg SyncSavedGameData::OnLoadedData;
+SyncSavedGameData::CallbackResult SyncSavedGameData::OnFailedToLoadData;
+SyncSavedGameData::CallbackResult SyncSavedGameData::OnFailedToWriteData;
+bool SyncSavedGameData::_loadingSavedGame = false;
+bool SyncSavedGameData::_cloudReadOnly = false;
+uint64_t SyncSavedGameData::_changeCount = 0;
+uint64_t SyncSavedGameData::_writingChangeCount = 0;
+
+namespace {
+
+// Held from first use to the end of the run, made once: a second load must not double every request.
+std::vector<platform::Subscription>& subscriptions() {
+    static std::vector<platform::Subscription> s;
+    return s;
+}
+
+// One engine is one run of the game: its state starts afresh with each.
+struct SyncRun : platform::EngineModule {
+    explicit SyncRun(platform::Engine&) { SyncSavedGameData::resetForNewRun(); }
+};
+const bool kRegistered = platform::ModuleRegistry::Add(
+    {"mobile.sync", 900, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
+
+} // namespace
+
+void SyncSavedGameData::_subscribe() {
+    auto& s = subscriptions();
+    if (!s.empty()) return;
+    // Load results and write results go to separate handlers, so a failed write never ends a load and
+    // a write's result is seen whether or not a load was ever started.
+    s.push_back(PlayServiceControl::OnSignedIn.Subscribe([] { _onSignedIn(); }));
+    s.push_back(PlayServiceControl::OnFailedToSignIn.Subscribe([] { _onFailedToSignIn(); }));
+    s.push_back(PlayServiceControl::OnOpenedGame.Subscribe([] { _onOpenedGame(); }));
+    s.push_back(PlayServiceControl::OnFailedToOpenGame.Subscribe(
+        [](PlayServiceRequestStatus st) { _onLoadFailed(st); }));
+    s.push_back(PlayServiceControl::OnReadBinarySave.Subscribe(
+        [](const platform::Bytes& d) { _onReadBinarySave(d); }));
+    s.push_back(PlayServiceControl::OnFailedToReadBinarySave.Subscribe(
+        [](PlayServiceRequestStatus st) { _onLoadFailed(st); }));
+    s.push_back(PlayServiceControl::OnWrittenBinarySave.Subscribe([] { _onWrittenBinarySave(); }));
+    s.push_back(PlayServiceControl::OnFailedToWriteBinarySave.Subscribe(
+        [](PlayServiceRequestStatus st) { _onWriteFailed(st); }));
+}
+
+void SyncSavedGameData::loadSavedGame() {
+    // One load at a time: a second call while one is under way would only repeat its requests.
+    if (loadedData || _loadingSavedGame) return;
+    _subscribe();
+    _loadingSavedGame = true;
+    PlayServiceControl::initialize();
+    if (PlayServiceControl::SignedIn())
+        _onSignedIn();
+    else
+        PlayServiceControl::signIn();
+}
+
+void SyncSavedGameData::_onSignedIn() {
+    if (_loadingSavedGame) PlayServiceControl::openGame(SAVED_GAME_NAME);
+}
+
+void SyncSavedGameData::_onFailedToSignIn() {
+    if (!_loadingSavedGame) return;
+    _loadingSavedGame = false;
+    OnFailedToLoadData.Raise(PlayServiceRequestStatus::UnknownError);
+}
+
+void SyncSavedGameData::_onOpenedGame() {
+    if (!_loadingSavedGame) return;
+    // A handle that is closed already cannot be read; without this the load would wait for ever.
+    if (!PlayServiceControl::isSaveOpen()) {
+        _onLoadFailed(PlayServiceRequestStatus::SaveIsClosed);
+        return;
+    }
+    PlayServiceControl::readBinarySave();
+}
+
+void SyncSavedGameData::_onReadBinarySave(const platform::Bytes& data) {
+    if (!_loadingSavedGame) return;
+    _loadingSavedGame = false;
+    loadedData = true;
+    auto check = SavedGameData::check(data);
+    if (check == SavedGameData::RecordCheck::NewerVersion) {
+        // A newer build's progress: keep it intact for that build.
+        _cloudReadOnly = true;
+        OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
+        return;
+    }
+    if (unsynced()) {
+        // The local progress is ahead of the cloud: keep it and write it up.
+        DataSyncWatcher::Instance()->shouldSync = true;
+        OnFailedToLoadData.Raise(check == SavedGameData::RecordCheck::Valid
+                                     ? PlayServiceRequestStatus::Success
+                                     : PlayServiceRequestStatus::InvalidData);
+        return;
+    }
+    if (SavedGameData::update(data))
+        OnLoadedData.Raise();
+    else
+        OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
+}
+
+void SyncSavedGameData::_onLoadFailed(PlayServiceRequestStatus status) {
+    if (!_loadingSavedGame) return;
+    _loadingSavedGame = false;
+    OnFailedToLoadData.Raise(status);
+}
+
+void SyncSavedGameData::writeSavedGame() {
+    _subscribe();
+    if (!loadedData) {
+        // Committing before the cloud was read could put a fresh device's empty record over the
+        // player's progress; the change stays marked and is written once the read is done.
+        OnFailedToWriteData.Raise(PlayServiceRequestStatus::SaveIsClosed);
+        return;
+    }
+    if (_cloudReadOnly) {
+        OnFailedToWriteData.Raise(PlayServiceRequestStatus::InvalidData);
+        return;
+    }
+    writingData = true;
+    _writingChangeCount = _changeCount;
+    PlayServiceControl::writeBinarySave(SavedGameData::Bytes());
+}
+
+void SyncSavedGameData::_onWrittenBinarySave() {
+    if (!writingData) return;
+    writingData = false;
+    // Only the state that was committed counts as synced: a raise during the write keeps the mark.
+    if (_changeCount == _writingChangeCount) platform::Preferences::DeleteKey(UNSYNCED_KEY);
+}
+
+void SyncSavedGameData::_onWriteFailed(PlayServiceRequestStatus status) {
+    if (!writingData) return;
+    writingData = false;
+    OnFailedToWriteData.Raise(status);
+}
+
+void SyncSavedGameData::markUnsynced() {
+    ++_changeCount;
+    platform::Preferences::SetInt(UNSYNCED_KEY, 1);
+}
+
+bool SyncSavedGameData::unsynced() {
+    return platform::Preferences::GetInt(UNSYNCED_KEY, 0) == 1;
+}
+
+bool SyncSavedGameData::cloudReadOnly() {
+    return _cloudReadOnly;
+}
+
+void SyncSavedGameData::resetForNewRun() {
+    subscriptions().clear();
+    loadedData = false;
+    writingData = false;
+    _loadingSavedGame = false;
+    _cloudReadOnly = false;
+    _changeCount = 0;
+    _writingChangeCount = 0;
+}
+
+} // namespace Zorvik

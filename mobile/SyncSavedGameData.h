@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "mobile/PlayServiceRequestStatus.h"
+#include "platform/core/Bytes.h"
+#include "platform/core/Event.h"
+
+namespace Zorvik {
+
+// Moves the saved-game record to and from the cloud saved game: one load per run at the title, and
+// every write the sync watcher asks for.
+//
+// Progress that has not reached the cloud is marked in its own preference key, UNSYNCED_KEY, from the
+// moment the sync flag is raised until a commit of that state succeeds; while it is marked the cloud
+// copy never replaces the local one, and the local record is written up once the cloud has been read.
+// Nothing is committed before the cloud was read in the run, and a cloud record from a newer build is
+// never overwritten.
+class SyncSavedGameData {
+public:
+    using CallbackNoArg = platform::Event<>;
+    using CallbackResult = platform::Event<Services::PlayServiceRequestStatus>;
+
+    static constexpr const char* SAVED_GAME_NAME = "QDR_SavedGame";
+    static constexpr const char* UNSYNCED_KEY = "SavedGameUnsynced";
+
+    static bool loadedData;
+    static bool writingData;
+
+    // The cloud record was read and accepted.
+    static CallbackNoArg OnLoadedData;
+    // The load ended without taking a cloud record. Success: the read worked but the local progress,
+    // not yet in the cloud, was kept (and is being written up).
+    static CallbackResult OnFailedToLoadData;
+    static CallbackResult OnFailedToWriteData;
+
+    static void loadSavedGame();
+    static void writeSavedGame();
+
+    // Called whenever the sync flag goes up: the current progress is not in the cloud yet.
+    static void markUnsynced();
+    static bool unsynced();
+    // A newer build's record was read: commits are refused for the rest of the run.
+    static bool cloudReadOnly();
+
+    static void resetForNewRun();
+
+private:
+    static void _subscribe();
+    static void _onSignedIn();
+    static void _onFailedToSignIn();
+    static void _onOpenedGame();
+    static void _onReadBinarySave(const platform::Bytes& data);
+    static void _onLoadFailed(Services::PlayServiceRequestStatus status);
+    static void _onWrittenBinarySave();
+    static void _onWriteFailed(Services::PlayServiceRequestStatus status);
+
+    static bool _loadingSavedGame;
+    static bool _cloudReadOnly;
+    static uint64_t _changeCount;        // raises of the sync flag in this run
+    static uint64_t _writingChangeCount; // the raise count the write in flight carries
+};
+
+} // namespace Zorvik
