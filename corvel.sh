@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config libbullet-dev nlohmann-json3-dev libgtest-dev
-          libgmock-dev libbenchmark-dev)
+          libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core)
 BUILD_DIR=${BUILD_DIR:-build}
 
 install_packages() {

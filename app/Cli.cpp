@@ -126,16 +126,17 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             if (!value(v)) return "--screenshot needs N:FILE.png";
             auto colon = v.find(':');
             double d = 0;
-            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), d) || d < 1 || d != std::floor(d) ||
-                d > 1e9 || colon + 1 >= v.size())
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), d) || d < 1 ||
+                d != std::floor(d) || d > 1e9 || colon + 1 >= v.size())
                 return "--screenshot needs N:FILE.png with a frame number from 1";
             o.screenshots.push_back({static_cast<int>(d), v.substr(colon + 1)});
         } else if (a == "--screen") {
             if (!value(v)) return "--screen needs WxH";
             auto x = v.find('x');
             double w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 8192 || h > 8192 || w != std::floor(w) || h != std::floor(h))
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192 ||
+                w != std::floor(w) || h != std::floor(h))
                 return "--screen needs WxH, each from 16 to 8192";
             o.screenWidth = static_cast<int>(w);
             o.screenHeight = static_cast<int>(h);

@@ -79,7 +79,8 @@ std::vector<Tri> Cylinder() {
     for (int j = 0; j < segs; ++j) {
         float a0 = 2 * Mathf::PI * static_cast<float>(j) / segs;
         float a1 = 2 * Mathf::PI * static_cast<float>(j + 1) / segs;
-        Vector3 p0(0.5f * std::cos(a0), -1, 0.5f * std::sin(a0)), p1(0.5f * std::cos(a1), -1, 0.5f * std::sin(a1));
+        Vector3 p0(0.5f * std::cos(a0), -1, 0.5f * std::sin(a0)),
+            p1(0.5f * std::cos(a1), -1, 0.5f * std::sin(a1));
         Vector3 q0 = p0 + Vector3(0, 2, 0), q1 = p1 + Vector3(0, 2, 0);
         t.push_back({p0, p1, q1});
         t.push_back({p0, q1, q0});
@@ -97,8 +98,8 @@ std::vector<Tri> Quad(float extent, bool horizontal) {
 
 const std::vector<Tri>& Mesh(const std::string& shape) {
     static const std::map<std::string, std::vector<Tri>> meshes = {
-        {"cube", Cube()},           {"sphere", Capsule(0.5f, 1.f)}, {"capsule", Capsule(0.5f, 2.f)},
-        {"cylinder", Cylinder()},   {"plane", Quad(10.f, true)},    {"quad", Quad(1.f, false)}};
+        {"cube", Cube()},         {"sphere", Capsule(0.5f, 1.f)}, {"capsule", Capsule(0.5f, 2.f)},
+        {"cylinder", Cylinder()}, {"plane", Quad(10.f, true)},    {"quad", Quad(1.f, false)}};
     static const std::vector<Tri> none;
     auto it = meshes.find(shape);
     return it == meshes.end() ? none : it->second;
@@ -140,8 +141,12 @@ struct ScreenTri {
     float depth;
 };
 
-Uint8 Channel(float c) { return static_cast<Uint8>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
-SDL_Color ToSdl(const Color& c) { return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float c) {
+    return static_cast<Uint8>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
+}
+SDL_Color ToSdl(const Color& c) {
+    return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 void FillRect(SDL_Renderer* r, float x, float y, float w, float h, const Color& c) {
     SDL_Color s = ToSdl(c);
@@ -181,13 +186,14 @@ TTF_Font* FrameRenderer::Font(int size) {
     return f;
 }
 
-void FrameRenderer::DrawText(const std::string& text, float x, float y, float w, float h, int size, unsigned rgba,
-                             const std::string& alignment) {
+void FrameRenderer::DrawText(const std::string& text, float x, float y, float w, float h, int size,
+                             unsigned rgba, const std::string& alignment) {
     if (text.empty()) return;
     TTF_Font* font = Font(size);
     if (!font) return;
     SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(1.f, w)));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(1.f, w)));
     if (!s) return;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     float tw = static_cast<float>(s->w), th = static_cast<float>(s->h);
@@ -226,7 +232,8 @@ void FrameRenderer::Draw() {
             Matrix4x4 world = r->transform().localToWorldMatrix() * local;
             Color color = r->material().color;
             for (const Tri& t : Mesh(shape)) {
-                Vector3 p[3] = {world.MultiplyPoint3x4(t.a), world.MultiplyPoint3x4(t.b), world.MultiplyPoint3x4(t.c)};
+                Vector3 p[3] = {world.MultiplyPoint3x4(t.a), world.MultiplyPoint3x4(t.b),
+                                world.MultiplyPoint3x4(t.c)};
                 Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]).normalized();
                 Vector3 centre = (p[0] + p[1] + p[2]) / 3.f;
                 Vector3 toEye = cam->orthographic ? -camFwd : camPos - centre;
@@ -244,16 +251,20 @@ void FrameRenderer::Draw() {
                 if (behind) continue;
                 float shade = 0.55f + 0.45f * std::max(0.f, Vector3::Dot(n, light));
                 SDL_Color c = ToSdl(Color(color.r * shade, color.g * shade, color.b * shade, color.a));
-                for (auto& v : st.v) v.color = c;
+                for (auto& v : st.v)
+                    v.color = c;
                 st.depth = depth / 3;
                 tris.push_back(st);
             }
         }
-        std::stable_sort(tris.begin(), tris.end(), [](const ScreenTri& a, const ScreenTri& b) { return a.depth > b.depth; });
+        std::stable_sort(tris.begin(), tris.end(),
+                         [](const ScreenTri& a, const ScreenTri& b) { return a.depth > b.depth; });
         std::vector<SDL_Vertex> verts;
         verts.reserve(tris.size() * 3);
-        for (auto& t : tris) verts.insert(verts.end(), t.v, t.v + 3);
-        if (!verts.empty()) SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        for (auto& t : tris)
+            verts.insert(verts.end(), t.v, t.v + 3);
+        if (!verts.empty())
+            SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 
         // Line renderers: each segment a quad of its width at that depth.
         for (LineRenderer* l : FindObjectsOfType<LineRenderer>()) {
@@ -262,11 +273,14 @@ void FrameRenderer::Draw() {
             std::vector<SDL_Vertex> q;
             size_t n = l->positions.size();
             for (size_t i = 0; i + 1 < n; ++i) {
-                Vector3 a = l->useWorldSpace ? l->positions[i] : l->transform().TransformPoint(l->positions[i]);
-                Vector3 b = l->useWorldSpace ? l->positions[i + 1] : l->transform().TransformPoint(l->positions[i + 1]);
+                Vector3 a =
+                    l->useWorldSpace ? l->positions[i] : l->transform().TransformPoint(l->positions[i]);
+                Vector3 b = l->useWorldSpace ? l->positions[i + 1]
+                                             : l->transform().TransformPoint(l->positions[i + 1]);
                 Vector3 sa = cam->WorldToScreenPoint(a), sb = cam->WorldToScreenPoint(b);
                 if (sa.z < cam->nearClipPlane || sb.z < cam->nearClipPlane) continue;
-                float t0 = static_cast<float>(i) / static_cast<float>(n - 1), t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+                float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
+                      t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
                 auto pixels = [&](float width, const Vector3& s, const Vector3& w) {
                     Vector3 side = cam->WorldToScreenPoint(w + cam->transform().right() * width);
                     return std::max(1.f, std::abs(side.x - s.x));
@@ -283,22 +297,25 @@ void FrameRenderer::Draw() {
                 SDL_Vertex v3{{B.x - perp.x * wb, B.y - perp.y * wb}, c, {0, 0}};
                 q.insert(q.end(), {v0, v1, v2, v1, v3, v2});
             }
-            if (!q.empty()) SDL_RenderGeometry(renderer_, nullptr, q.data(), static_cast<int>(q.size()), nullptr, 0);
+            if (!q.empty())
+                SDL_RenderGeometry(renderer_, nullptr, q.data(), static_cast<int>(q.size()), nullptr, 0);
         }
     }
 
     // The GUI pass of the frame, in call order (rectangles from the top-left).
     std::vector<GuiCommand> gui = Gui::drawList();
-    std::stable_sort(gui.begin(), gui.end(), [](const GuiCommand& a, const GuiCommand& b) { return a.depth > b.depth; });
+    std::stable_sort(gui.begin(), gui.end(),
+                     [](const GuiCommand& a, const GuiCommand& b) { return a.depth > b.depth; });
     for (const GuiCommand& g : gui) {
         if (g.kind == GuiCommand::Kind::Texture) {
             FillRect(renderer_, g.rect.x, g.rect.y, g.rect.width, g.rect.height, g.color);
         } else {
-            Color c(g.color.r * g.style.textColor.r, g.color.g * g.style.textColor.g, g.color.b * g.style.textColor.b,
-                    g.color.a * g.style.textColor.a);
+            Color c(g.color.r * g.style.textColor.r, g.color.g * g.style.textColor.g,
+                    g.color.b * g.style.textColor.b, g.color.a * g.style.textColor.a);
             SDL_Color s = ToSdl(c);
             DrawText(g.text, g.rect.x, g.rect.y, g.rect.width, g.rect.height, g.style.fontSize,
-                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a, g.style.alignment);
+                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a,
+                     g.style.alignment);
         }
     }
 
@@ -313,18 +330,21 @@ void FrameRenderer::Draw() {
         Canvas* canvas = g->gameObject().GetComponentInParent<Canvas>();
         elements.push_back({g, canvas ? canvas->sortingOrder : 0});
     }
-    std::stable_sort(elements.begin(), elements.end(), [](const Element& a, const Element& b) { return a.order < b.order; });
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const Element& a, const Element& b) { return a.order < b.order; });
     for (const Element& e : elements) {
         auto* rt = e.g->gameObject().GetComponent<RectTransform>();
         if (!rt) continue;
         Rect r = rt->ScreenRect();
         float top = h - r.y - r.height;
         if (auto* img = dynamic_cast<Image*>(e.g)) {
-            FillRect(renderer_, r.x, top, r.width * std::clamp(img->fillAmount, 0.f, 1.f), r.height, img->color);
+            FillRect(renderer_, r.x, top, r.width * std::clamp(img->fillAmount, 0.f, 1.f), r.height,
+                     img->color);
         } else if (auto* text = dynamic_cast<Text*>(e.g)) {
             SDL_Color s = ToSdl(text->color);
             DrawText(text->text, r.x, top, r.width, r.height, text->fontSize,
-                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a, text->alignment);
+                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a,
+                     text->alignment);
         }
     }
 

@@ -16,41 +16,69 @@ namespace {
 
 std::optional<KeyCode> KeyOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (k - SDLK_0));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (k - SDLK_0));
     switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    default: return std::nullopt;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_LEFT:
+        return KeyCode::Left;
+    case SDLK_RIGHT:
+        return KeyCode::Right;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return std::nullopt;
     }
 }
 
 // Game controller buttons in the order of the usual gamepad button numbers.
 int ButtonIndex(Uint8 b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return 0;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 2;
-    case SDL_CONTROLLER_BUTTON_Y: return 3;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-    case SDL_CONTROLLER_BUTTON_BACK: return 6;
-    case SDL_CONTROLLER_BUTTON_START: return 7;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-    default: return 10 + b;
+    case SDL_CONTROLLER_BUTTON_A:
+        return 0;
+    case SDL_CONTROLLER_BUTTON_B:
+        return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+        return 2;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return 5;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return 6;
+    case SDL_CONTROLLER_BUTTON_START:
+        return 7;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return 8;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return 9;
+    default:
+        return 10 + b;
     }
 }
 
@@ -59,8 +87,8 @@ int ButtonIndex(Uint8 b) {
 std::string RunWindow(Engine& engine, const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return std::string("no display (") + SDL_GetError() + ")";
-    SDL_Window* window = SDL_CreateWindow("Corvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("Corvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::string why = std::string("no display (") + SDL_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -86,7 +114,9 @@ std::string RunWindow(Engine& engine, const WindowOptions& options) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-            case SDL_QUIT: running = false; break;
+            case SDL_QUIT:
+                running = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     w = ev.window.data1;
@@ -102,7 +132,9 @@ std::string RunWindow(Engine& engine, const WindowOptions& options) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-                int button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
+                             : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                    : 2;
                 Vector2 p(static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y));
                 if (input) {
                     input->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
@@ -144,13 +176,15 @@ std::string RunWindow(Engine& engine, const WindowOptions& options) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (input)
-                    input->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::GamepadButton0) + ButtonIndex(ev.cbutton.button)),
+                    input->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::GamepadButton0) +
+                                                       ButtonIndex(ev.cbutton.button)),
                                   ev.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (input) input->SetGamepadAxis(ev.caxis.axis, static_cast<float>(ev.caxis.value) / 32767.f);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         if (!running || (options.interrupted && options.interrupted()) || engine.quitRequested()) break;
@@ -165,7 +199,8 @@ std::string RunWindow(Engine& engine, const WindowOptions& options) {
         SDL_RenderPresent(renderer);
         if (options.afterFrame) options.afterFrame(f);
     }
-    for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : pads)
+        SDL_GameControllerClose(pad);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

@@ -56,7 +56,8 @@ TEST(Frame, ABoxIsDrawnInItsColourAndAnOverlayDarkensTheFrame) {
     EXPECT_NEAR(corner.g, 128, 1);
     // The box spans 2 of the 11.5 units the view is high at its front face.
     int top = 90;
-    while (top > 0 && At(clear, 160, top - 1).r > 150 && At(clear, 160, top - 1).g < 50) --top;
+    while (top > 0 && At(clear, 160, top - 1).r > 150 && At(clear, 160, top - 1).g < 50)
+        --top;
     EXPECT_NEAR(90 - top, 180.f / 2 * (1.f / (9.f * std::tan(30.f * 3.14159265f / 180.f))), 2);
 
     w.Get<platform::ScreenTexture>("BlackOut").SetEnabled(true);
