@@ -2,6 +2,8 @@
 // the window is closed.
 #include <gtest/gtest.h>
 
+#if CORVEL_HAS_VIEWER
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -45,3 +47,5 @@ TEST(Window, PlaysScriptedFramesAndEndsOnAClose) {
 }
 
 } // namespace
+
+#endif

@@ -1,0 +1,3 @@
+#include "hero/Entity.h"
+
+PLATFORM_REGISTER(Entity, platform::Behaviour, FIELDS(ragdoll, player, isCreated, instPos, crowGrab))

@@ -1,0 +1,10 @@
+#include "hero/GrabPickups.h"
+
+PLATFORM_REGISTER(GrabPickups, platform::Behaviour,
+                  FIELDS(liftpos, centerObject, liftCenter, Weapon, Target, LevitLayerMask, energy, animator,
+                         theCursor, shooter, shootgraphic1, shootgraphic2, tuvoelectricity, switcheffect,
+                         TuvoBtn, ZapBtn, GrabBtn, TriggerBtn, TargetSlow, CursorTraversalTime, CursorSpeed,
+                         speedAdjustment, canZap, grabPressed, canshoot, shootEnergy, isRaycastLifting,
+                         grabbing, _forcedOff, pickupObj, targetObj, isBigBox, isLifting, useMouse,
+                         switchOnCursor, canPlayLevSound, canPlayEndLevSound, canPlayTargetSound),
+                  METHODS(pressGrab, resetForced, switchButtons))

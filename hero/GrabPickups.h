@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/Prelude.h"
+#include "platform/anim/Animator.h"
+
+// The levitation controller on "grabBox". For now it only holds its fields and answers its queries;
+// the grab and levitation are grown by a later change.
+class GrabPickups : public Behaviour {
+public:
+    Ref<GameObject> liftpos;
+    Ref<Transform> centerObject;
+    Ref<Transform> liftCenter;
+    Ref<Transform> Weapon;
+    Ref<Transform> Target;
+    int LevitLayerMask = 0;
+    Ref<GameObject> energy;
+    Ref<platform::Animator> animator;
+    Ref<Transform> theCursor;
+    Ref<GameObject> shooter;
+    Ref<GameObject> shootgraphic1;
+    Ref<GameObject> shootgraphic2;
+    Ref<GameObject> tuvoelectricity;
+    Ref<GameObject> switcheffect;
+    Ref<GameObject> TuvoBtn;
+    Ref<GameObject> ZapBtn;
+    Ref<GameObject> GrabBtn;
+    Ref<GameObject> TriggerBtn;
+
+    float TargetSlow = 0.1f;
+    float CursorTraversalTime = 2;
+    float CursorSpeed = 2000;
+    float speedAdjustment = 0;
+    bool canZap = true;
+
+    bool grabPressed = false;
+    bool canshoot = false;
+    bool shootEnergy = false;
+    bool isRaycastLifting = false;
+    bool grabbing = false;
+    bool _forcedOff = false;
+    Ref<GameObject> pickupObj;
+    Ref<GameObject> targetObj;
+    bool isBigBox = false;
+    bool isLifting = false;
+    bool useMouse = false;
+    bool switchOnCursor = false;
+    bool canPlayLevSound = false;
+    bool canPlayEndLevSound = false;
+    bool canPlayTargetSound = false;
+
+    bool getGrab() const { return grabPressed; }
+    bool getGrabbing() const { return grabbing; }
+    bool getForced() const { return _forcedOff; }
+    bool checkShootEnergy() const { return shootEnergy; }
+    void pressGrab() {}
+    void resetForced() {}
+    void turnOffGrab(bool forced) { (void)forced; }
+    void setShootEnergy(bool state) { (void)state; }
+    void switchButtons() {}
+};

@@ -1,0 +1,340 @@
+#include "hero/PlayerMove.h"
+
+#include <cmath>
+
+#include "flow/SmoothCameraFollow.h"
+#include "hero/CharacterMotor.h"
+#include "hero/GrabPickups.h"
+#include "hero/GunControl.h"
+#include "hero/TuvoController.h"
+#include "hero/TuvoSwitcher.h"
+#include "hero/levitateStopper.h"
+#include "hero/pickupTuvo.h"
+#include "hero/playerStopper.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/TouchControls.h"
+
+using platform::AudioSystem;
+using platform::ForceMode;
+using platform::Rigidbody;
+using platform::TouchControls;
+
+PLATFORM_REGISTER(PlayerMove, platform::Behaviour,
+                  FIELDS(accel, airAccel, decel, airDecel, rotateSpeed, airRotateSpeed, maxSpeed, slopeLimit,
+                         slideAmount, jumpForce, secondJumpForce, thirdJumpForce, dbljump, jumpDelay, canFly,
+                         canSwitchHero, onEnemyBounce, grounded, h, direction, moveDirection,
+                         screenMovementSpace, screenMovementRight, curAccel, curDecel, curRotateSpeed, slope,
+                         groundedCount, onJump, canJump, _jumpPressed, canDblJump, canLand, no_hand_pointing,
+                         RunBackwards, TuvoMode, hitPlemmowic, faceMouse, useMouse, shooting, LiftTrageting,
+                         PrevTuvoContraints, PrevCorvelContraints, overrideGround, characterMotor, tuvoGrab,
+                         tuvo, gun, shootBox, grabBox, levitateBounds, mouseCursor, player, mainCam,
+                         floorChecks, floorCheckers, animator, tuvoanimator, tuvoAnimator, ControlTuvo,
+                         PushCollider, target, tuvoZapTwo, GrabController, jumpSound))
+
+namespace {
+// Frozen rotation and frozen x and z position: the body can only fall.
+constexpr int kFallOnly =
+    platform::Freeze::Rotation | platform::Freeze::PositionX | platform::Freeze::PositionZ;
+
+template <class T> T& Need(GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) platform::ThrowMissingReference(typeid(T).name());
+    return *c;
+}
+
+void OneShot(const char* path, const Vector3& at) {
+    AudioSystem::Get().PlayOneShot(path, at);
+}
+} // namespace
+
+Rigidbody& PlayerMove::body() {
+    return Need<Rigidbody>(gameObject());
+}
+
+GunControl& PlayerMove::gunControl() {
+    return Need<GunControl>(*gun);
+}
+
+void PlayerMove::OnCreated() {
+    gun = GameObject::Find("SHOOT");
+    shootBox = gun;
+    grabBox = GameObject::Find("grabBox");
+    player = GameObject::Find("Player");
+    tuvoGrab = player ? player->GetComponent<pickupTuvo>() : nullptr;
+    tuvo = GameObject::Find("TUVO");
+    levitateBounds = GameObject::Find("LevitateBounds");
+    mouseCursor = GameObject::Find("mouseCursor");
+    reset_.Find();
+    if (tuvoZapTwo) tuvoZapTwo->SetActive(false);
+
+    if (!floorChecks) {
+        GameObject* checks = GameObject::Create("FloorChecks", &transform());
+        checks->transform().SetPosition(transform().position());
+        GameObject* check = GameObject::Create("Check1", &checks->transform());
+        check->transform().SetPosition(transform().position());
+        floorChecks = &checks->transform();
+        Debug::Warning(
+            "No 'floorChecks' assigned to PlayerMove script, so a single floorcheck has been created",
+            &gameObject());
+    }
+    if (gameObject().tag != "Player") {
+        gameObject().tag = "Player";
+        Debug::Warning("PlayerMove script assigned to object without the tag 'Player', tag has been assigned "
+                       "automatically",
+                       &gameObject());
+    }
+
+    mainCam = GameObject::FindWithTag("MainCamera");
+    characterMotor = gameObject().GetComponent<CharacterMotor>();
+    floorCheckers.clear();
+    for (Transform* child : floorChecks->children())
+        floorCheckers.emplace_back(child);
+
+    if (tuvoGrab && tuvoGrab->tuvo)
+        if (auto* dogBody = tuvoGrab->tuvo->GetComponent<Rigidbody>())
+            PrevTuvoContraints = dogBody->constraints;
+    PrevCorvelContraints = body().constraints;
+}
+
+void PlayerMove::OnUpdate() {
+    playerStopper& stopper = Need<playerStopper>(gameObject());
+
+    // 1. The respawn blackout.
+    if (reset_.noOneCanSee()) hitPlemmowic = false;
+
+    // 2.
+    faceMouse = gunControl().faceMouse;
+    useMouse = Need<GrabPickups>(*grabBox).useMouse;
+
+    // 3. Debug flight.
+    if (canFly) {
+        accel = 8000;
+        grounded = true;
+        Need<SmoothCameraFollow>(*GameObject::Find("mainCamera")).followdistance = Vector3(0, 0, 800);
+        const float v = TouchControls::GetAxisRaw("Vertical");
+        if (v == 1) body().AddForce(Vector3(0, 50, 0));
+        if (v == -1) body().AddForce(Vector3(0, -50, 0));
+    }
+
+    // 4.
+    tuvoZapTwo->SetActive(TouchControls::GetButton("Zap") &&
+                          Need<levitateStopper>(*levitateBounds).canlevitate && !stopper.disableInput);
+
+    // 5. A locked hero stops dead on the ground but falls freely.
+    body().drag = grounded && stopper.disableInput ? 99.f : 0.f;
+
+    // 6.
+    animator->SetBool("Disable", stopper.disableInput);
+    const std::string state = animator->currentStateName(0);
+    tuvoAnimator->SetBool("RunBag", state == "Run");
+    tuvoAnimator->SetBool("JumpBag", state == "Jump");
+    tuvoAnimator->SetBool("FallBag", state == "Fall");
+
+    // 7. The input block; without the switch the hero keeps his last direction.
+    if (Need<TuvoSwitcher>(gameObject()).Switch) {
+        if (TouchControls::GetButtonDown("SwitchHero") && canSwitchHero) {
+            if (!TuvoMode)
+                ToDog();
+            else
+                ToHero(true);
+        }
+        if (TuvoMode && TouchControls::GetButtonDown("Tuvodrop") && tuvoGrab->grabbed) ToHero(false);
+
+        // Last frame's values: both are refreshed at the end of this block.
+        if (!stopper.disableInput) direction = screenMovementRight * h;
+
+        if (h >= 0.2f || h <= -0.2f)
+            animator->SetBool("CanRun", true);
+        else if (h == 0)
+            animator->SetBool("CanRun", false);
+
+        if (animator && !useMouse) {
+            const float raV = TouchControls::GetAxis("RA_Vertical");
+            const float raH = TouchControls::GetAxis("RA_Horizontal");
+            bool backwards = false;
+            if (!(std::fabs(raV) < 0.0001f && std::fabs(raH) < 0.0001f && !LiftTrageting)) {
+                const float tx = target->position().x;
+                const float px = transform().position().x;
+                backwards = (tx > px && direction.x <= 0) || (tx <= px && direction.x > 0);
+            }
+            if (backwards) {
+                RunBackwards = true;
+                animator->SetFloat("RunBackSign", -1);
+                if (!gunControl().disablePointers) animator->SetBool("RunBackwards", true);
+            } else {
+                RunBackwards = false;
+                animator->SetBool("RunBackwards", false);
+                animator->SetFloat("RunBackSign", 1);
+            }
+        }
+
+        if (animator) {
+            animator->SetFloat("DistanceToTarget", characterMotor->DistanceToTarget);
+            animator->SetBool("Grounded", grounded);
+        }
+
+        curAccel = grounded ? accel : airAccel;
+        if (RunBackwards) curAccel *= 0.5f;
+        curDecel = grounded ? decel : airDecel;
+        curRotateSpeed = grounded ? rotateSpeed : airRotateSpeed;
+
+        screenMovementSpace = Quaternion::Euler(0, mainCam->transform().eulerAngles().y, 0);
+        screenMovementRight = screenMovementSpace * Vector3(1, 0, 0);
+
+        h = TouchControls::GetAxisRaw("Horizontal");
+    }
+
+    // 8.
+    groundedCount = grounded ? groundedCount + Time::deltaTime() : 0.f;
+
+    // 9. Landing.
+    if (!grounded) {
+        canLand = true;
+    } else {
+        if (canLand) {
+            canLand = false;
+            OneShot("event:/Corvel/Corvel_Land", transform().position());
+        }
+        canDblJump = true;
+        no_hand_pointing = false;
+        animator->SetBool("DblJump", false);
+        // The carried dog's machine is optional, as in the physics step.
+        if (tuvoanimator) tuvoanimator->SetBool("DblJump", false);
+    }
+
+    // 10.
+    if (TouchControls::GetButtonUp("Jump")) {
+        canJump = true;
+        _jumpPressed = false;
+    }
+}
+
+void PlayerMove::OnStep() {
+    Rigidbody& rb = body();
+    playerStopper& stopper = Need<playerStopper>(gameObject());
+
+    animator->SetFloat("YVelocity", rb.velocity().y);
+    if (!canFly) rb.AddForce(Vector3(0, -36, 0));
+    grounded = IsGrounded();
+
+    // Cut-scenes stop the hero through the gun's pointer lock.
+    if (!TuvoMode && !gunControl().disablePointers) {
+        CharacterMotor& motor = *characterMotor;
+        const Vector3 position = transform().position();
+        moveDirection = position + direction;
+        motor.MoveTo(moveDirection, curAccel, 0.7f, true);
+        if (rotateSpeed != 0 && direction != Vector3::zero() && !RunBackwards)
+            motor.RotateToDirection(moveDirection, curRotateSpeed * 5, true);
+        const float raH = TouchControls::GetAxis("RA_Horizontal");
+        const float raV = TouchControls::GetAxis("RA_Vertical");
+        if (!useMouse && (std::fabs(raH) >= 0.0001f || std::fabs(raV) >= 0.0001f)) {
+            const float tx = target->position().x;
+            if (std::fabs(tx - position.x) >= 1.5f)
+                motor.RotateToDirection(position + Vector3(tx - position.x, 0, 0), curRotateSpeed * 0.5f,
+                                        true);
+        }
+        motor.ManageSpeed(curDecel, maxSpeed, true);
+    }
+
+    if (tuvoanimator) {
+        tuvoanimator->SetFloat("DistanceToTarget", characterMotor->DistanceToTarget);
+        tuvoanimator->SetBool("Grounded", grounded);
+        tuvoanimator->SetFloat("YVelocity", rb.velocity().y);
+    }
+
+    const bool jumpHeld = TouchControls::GetButton("Jump");
+    // Ground jump.
+    if (grounded && slope < slopeLimit && jumpHeld && !_jumpPressed && canJump && !stopper.disableJump &&
+        !stopper.disableInput) {
+        canJump = false;
+        _jumpPressed = true;
+        onJump = groundedCount < jumpDelay ? std::min(2, onJump + 1) : 0;
+        Jump(onJump == 0 ? jumpForce : onJump == 1 ? secondJumpForce : thirdJumpForce);
+    }
+    // Double jump, only with the dog in the bag; the press is used up either way.
+    if (jumpHeld && !_jumpPressed && canDblJump && !grounded && !stopper.disableInput &&
+        !stopper.disableJump) {
+        if (tuvoGrab->grabbed) {
+            Jump(dbljump);
+            canDblJump = false;
+            _jumpPressed = true;
+            animator->SetBool("DblJump", true);
+            tuvoanimator->SetBool("DblJump", true);
+            no_hand_pointing = true;
+        }
+        canJump = false;
+    }
+}
+
+void PlayerMove::Jump(Vector3 jumpVelocity) {
+    if (!jumpSound.empty())
+        OneShot(grounded ? "event:/Corvel/Corvel_Jump" : "event:/Corvel/Corvel_Double_Jump",
+                transform().position());
+    Rigidbody& rb = body();
+    const Vector3 v = rb.velocity();
+    rb.SetVelocity(Vector3(v.x, jumpVelocity.y, v.z));
+}
+
+bool PlayerMove::IsGrounded() {
+    auto* collider = gameObject().GetComponent<platform::Collider>();
+    if (!collider) platform::ThrowMissingReference("Collider");
+    const float length = collider->bounds().extents.y + 0.05f;
+    for (const Ref<Transform>& probe : floorCheckers) {
+        platform::RaycastHit hit;
+        if (!platform::Physics::Raycast(probe->position(), Vector3::down(), &hit, length)) continue;
+        if (hit.collider->isTrigger) continue;
+        slope = Vector3::Angle(hit.normal, Vector3::up());
+        if (slope > slopeLimit && !hit.collider->CompareTag("Pushable"))
+            body().AddForce(Vector3(0, -slideAmount, 0));
+        return true;
+    }
+    return false;
+}
+
+void PlayerMove::ToDog() {
+    Need<platform::CapsuleCollider>(*tuvo).SetEnabled(true);
+    ControlTuvo->isHero = true;
+    gameObject().tag = "Tuvo";
+    tuvo->tag = "Player";
+    TuvoMode = true;
+    animator->SetFloat("DistanceToTarget", 0);
+    tuvoanimator->SetFloat("DistanceToTarget2", 0);
+    PushCollider->SetEnabled(false);
+    animator->SetBool("Push", false);
+    characterMotor->DistanceToTarget = 0;
+    body().SetVelocity(Vector3::zero());
+    body().constraints = kFallOnly;
+    Need<Rigidbody>(*tuvo).constraints = PrevTuvoContraints;
+    if (tuvoGrab->grabbed) tuvoGrab->grabbed = false;
+}
+
+void PlayerMove::ToHero(bool touchPush) {
+    Rigidbody& dogBody = Need<Rigidbody>(*tuvo);
+    dogBody.SetVelocity(Vector3::zero());
+    dogBody.constraints = kFallOnly;
+    body().constraints = PrevCorvelContraints;
+    ControlTuvo->isHero = false;
+    tuvo->tag = "Tuvo";
+    gameObject().tag = "Player";
+    TuvoMode = false;
+    animator->SetFloat("DistanceToTarget", 0);
+    tuvoanimator->SetFloat("DistanceToTarget2", 0);
+    PushCollider->SetEnabled(true);
+    if (touchPush) animator->SetBool("Push", false);
+    characterMotor->DistanceToTarget = 0;
+}
+
+void PlayerMove::OnContactBegin(const platform::Contact& contact) {
+    GameObject& other = contact.gameObject();
+    if (other.CompareTag("Plemmowici")) hitPlemmowic = true;
+    // The hero does not creep down gentle slopes.
+    if (other.CompareTag("Untagged") && grounded) {
+        Rigidbody& rb = body();
+        if (direction == Vector3::zero() && slope < slopeLimit && rb.velocity().magnitude() < 2)
+            rb.SetVelocity(Vector3::zero());
+    }
+}
+
+void PlayerMove::OnContactEnd(const platform::Contact& contact) {
+    if (contact.gameObject().CompareTag("Plemmowici")) hitPlemmowic = false;
+}

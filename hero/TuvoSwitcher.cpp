@@ -1,0 +1,3 @@
+#include "hero/TuvoSwitcher.h"
+
+PLATFORM_REGISTER(TuvoSwitcher, platform::Behaviour, FIELDS(Switch))

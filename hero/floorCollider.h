@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Prelude.h"
+#include "platform/physics/Physics.h"
+
+// A ground-contact flag on a collider object; it writes `PlayerMove.overrideGround`, which nothing reads.
+class floorCollider : public Behaviour {
+public:
+    Ref<GameObject> player;
+
+    void OnStart() override;
+    void OnContactBegin(const platform::Contact& contact) override;
+    void OnContactStay(const platform::Contact& contact) override;
+    void OnContactEnd(const platform::Contact& contact) override;
+
+private:
+    void Set(bool on);
+};

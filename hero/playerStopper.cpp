@@ -1,0 +1,3 @@
+#include "hero/playerStopper.h"
+
+PLATFORM_REGISTER(playerStopper, platform::Behaviour, FIELDS(disableInput, disableJump, disableShoot))

@@ -1,0 +1,98 @@
+#pragma once
+// A small level for the hero's tests: flat ground, the hero with his body, probes, animator and the
+// objects his components find by name, the dog far away, the camera on "camPos" and a black-out overlay.
+#include <string>
+
+#include "platform/core/Trace.h"
+
+namespace herotest {
+
+struct SceneOptions {
+    bool haveTuvo = false;
+    bool grabbed = false;
+    float dogX = -400;      // the dog stands on a ledge of its own, far from the hero's path
+    float overlayAlpha = 0; // the black-out overlay's alpha at scene start
+    float tuvoResetDistance = 1180;
+    float heroY = 1;
+    float probeY = 0;            // the floor probes' height in the hero's space
+    std::string playerMoveExtra; // extra keys for PlayerMove, e.g. R"(, "jumpForce": [0, 10, 0])"
+};
+
+inline std::string HeroScene(const SceneOptions& o = {}) {
+    const std::string animator = R"({"type": "Animator", "controller": {
+        "parameters": [
+            {"name": "Disable"}, {"name": "CanRun"}, {"name": "RunBackwards"}, {"name": "Grounded"},
+            {"name": "DblJump"}, {"name": "Push"}, {"name": "RunBackSign", "type": "float"},
+            {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"}],
+        "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Run"}],
+            "transitions": [
+                {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "CanRun"}]},
+                {"from": "Run", "to": "Idle", "duration": 0,
+                 "conditions": [{"parameter": "CanRun", "when": "false"}]}]}]}})";
+    const std::string dogAnimator = R"({"type": "Animator", "controller": {"parameters": [
+            {"name": "RunBag"}, {"name": "JumpBag"}, {"name": "FallBag"}, {"name": "Grounded"},
+            {"name": "DblJump"}, {"name": "DistanceToTarget", "type": "float"},
+            {"name": "DistanceToTarget2", "type": "float"}, {"name": "YVelocity", "type": "float"}]}})";
+    auto num = [](float v) { return platform::Json(v).dump(); };
+    auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
+    return R"({"scene": "hero-test", "objects": [
+    {"name": "Ground", "position": [0, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [400, 1, 20]}]},
+    {"name": "DogLedge", "position": [)" +
+           num(o.dogX) + R"(, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+    {"name": "Player", "tag": "Player", "position": [0, )" +
+           num(o.heroY) + R"(, 0], "rotation": [0, 90, 0],
+     "components": [
+        {"type": "Rigidbody", "mass": 1},
+        {"type": "CapsuleCollider", "radius": 0.5, "height": 2},
+        {"type": "CharacterMotor"},
+        {"type": "playerStopper"},
+        {"type": "pickupTuvo", "tuvo": "TUVO", "haveTuvo": )" +
+           flag(o.haveTuvo) + R"(, "grabbed": )" + flag(o.grabbed) + R"(},
+        {"type": "TuvoSwitcher", "Switch": true},
+        {"type": "Entity"},
+        )" +
+           animator + R"(,
+        {"type": "PlayerMove", "animator": "Player", "tuvoanimator": "TUVO", "tuvoAnimator": "TUVO",
+         "ControlTuvo": "TUVO", "PushCollider": "Player/Push", "target": "AimTarget", "tuvoZapTwo": "ZapTwo",
+         "floorChecks": "Player/FloorChecks", "jumpSound": "jump")" +
+           o.playerMoveExtra + R"(},
+        {"type": "playerSounds", "animator": "Player"},
+        {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
+         "corvelMesh": "Player/Mesh", "corvelHandCannon": "Player/Cannon", "corvelBagFull": "Player/BagFull",
+         "corvelBagEmpty": "Player/BagEmpty", "tuvoResetDistance": )" +
+           num(o.tuvoResetDistance) + R"(}],
+     "children": [
+        {"name": "FloorChecks", "children": [
+            {"name": "Check1", "position": [0, )" +
+           num(o.probeY) + R"(, 0]},
+            {"name": "Check2", "position": [0, )" +
+           num(o.probeY) + R"(, 0.3]}]},
+        {"name": "Push", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1.2, 1, 1]}]},
+        {"name": "Mesh"}, {"name": "Cannon"},
+        {"name": "BagFull", "components": [{"type": "SkinnedMeshRenderer"}]},
+        {"name": "BagEmpty", "components": [{"type": "SkinnedMeshRenderer"}]},
+        {"name": "camPos", "position": [0, 2, 0]}]},
+    {"name": "TUVO", "tag": "Tuvo", "position": [)" +
+           num(o.dogX) + R"(, 0.5, 0],
+     "components": [
+        {"type": "Rigidbody", "mass": 0.5, "constraints": 126},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1, "enabled": false},
+        {"type": "TuvoController"},
+        )" +
+           dogAnimator + R"(]},
+    {"name": "SHOOT", "components": [{"type": "GunControl"}]},
+    {"name": "grabBox", "components": [{"type": "GrabPickups"}]},
+    {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},
+    {"name": "mouseCursor"},
+    {"name": "ZapTwo"},
+    {"name": "AimTarget", "position": [50, 1, 0]},
+    {"name": "mainCamera", "tag": "MainCamera", "position": [0, 8, -277],
+     "components": [{"type": "SmoothCameraFollow"}]},
+    {"name": "BlackOut", "components": [{"type": "ScreenTexture", "fullScreen": true, "depth": 100, "color": [0, 0, 0, )" +
+           num(o.overlayAlpha) + R"(]}]}
+]})";
+}
+
+} // namespace herotest
