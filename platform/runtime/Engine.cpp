@@ -419,12 +419,15 @@ void Engine::JoinPhases() {
 
 template <class Fn> void Engine::Dispatch(int phase, const char* name, Fn&& fn) {
     const int frame = time_.frameCount;
-    const auto& list = phases_[phase];
-    const size_t n = list.size(); // behaviours started now wait for the next frame
+    // Lists change only between phases (joins before the steps, removals at the end of the frame), so the
+    // walk can hold the array; behaviours started now wait for the next frame.
+    Behaviour* const* list = phases_[phase].data();
+    const size_t n = phases_[phase].size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         // Something activated during this frame is first called in the next.
-        if (!b->live_ || b->liveFrame_ >= frame) continue;
+        if (!b->live_ || b->liveFrame_ >= frame) [[unlikely]]
+            continue;
         try {
             fn(b);
         } catch (...) {
