@@ -235,6 +235,9 @@ private:
     bool queued_ = false;
     std::optional<Vector3> targetPosition_;
     std::optional<Quaternion> targetRotation_;
+    bool targeted_ = false;           // a kinematic move was applied in this step
+    bool movedInStep_ = false;        // this step's write-back moved it
+    Rigidbody* parentBody_ = nullptr; // the nearest body on an ancestor
     // Before the body exists (fields and velocity set by scene data).
     Vector3 pendingVelocity_, pendingAngularVelocity_;
     Vector3 preSolveVelocity_;

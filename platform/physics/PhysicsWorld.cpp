@@ -230,6 +230,14 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     RemoveBody(b);
     b.registered_ = false;
     EraseItem(bodies_, &b);
+    // Nothing may point at it until the next placement looks again.
+    b.parentBody_ = nullptr;
+    EraseItem(nested_, &b);
+    for (Rigidbody* o : bodies_) {
+        if (o->parentBody_ != &b) continue;
+        o->parentBody_ = nullptr;
+        EraseItem(nested_, o);
+    }
     structureDirty_ = true; // its colliders go static or to another body
 }
 
@@ -566,6 +574,48 @@ void PhysicsWorld::FollowBody(Rigidbody& b) {
     }
 }
 
+void PhysicsWorld::Teleport(Rigidbody& b) {
+    btRigidBody& rb = *b.rb_;
+    btTransform pose = BodyWorld(b);
+    WakeTouching(&rb);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    Wake(b);
+    world_->updateSingleAabb(&rb);
+    FollowBody(b);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& b) {
+    const btTransform& wt = b.rb_->getWorldTransform();
+    b.transform().SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
+    FollowBody(b);
+    b.movedInStep_ = true;
+}
+
+bool PhysicsWorld::FindParentBody(Rigidbody& b) {
+    Rigidbody* found = nullptr;
+    for (Transform* p = b.transform().parent(); p && !found; p = p->parent())
+        if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->registered_ && rb->rb_)
+            found = rb;
+    const bool changed = found != b.parentBody_;
+    b.parentBody_ = found;
+    return changed;
+}
+
+void PhysicsWorld::SortNested() {
+    nested_.clear();
+    for (Rigidbody* b : bodies_)
+        if (b->rb_ && b->parentBody_) nested_.push_back(b);
+    auto depth = [](const Rigidbody* b) {
+        int d = 0;
+        for (const Rigidbody* p = b->parentBody_; p; p = p->parentBody_)
+            ++d;
+        return d;
+    };
+    std::stable_sort(nested_.begin(), nested_.end(),
+                     [&](const Rigidbody* a, const Rigidbody* b) { return depth(a) < depth(b); });
+}
+
 void PhysicsWorld::PlaceStructure() {
     structureDirty_ = false;
     for (Rigidbody* b : bodies_)
@@ -579,8 +629,11 @@ void PhysicsWorld::PlaceStructure() {
         Unplace(*c);
         Place(*c);
     }
-    for (Rigidbody* b : bodies_)
+    for (Rigidbody* b : bodies_) {
         if (b->shapeDirty_) RebuildCompound(*b);
+        FindParentBody(*b);
+    }
+    SortNested();
 }
 
 void PhysicsWorld::Sync() {
@@ -634,18 +687,14 @@ void PhysicsWorld::Sync() {
         });
     }
     if (!any) return;
+    bool nestingChanged = false;
     for (Rigidbody* b : bodies_) {
         if (!b->poseDirty_) continue;
         b->poseDirty_ = false;
-        btRigidBody& rb = *b->rb_;
-        btTransform pose = BodyWorld(*b);
-        WakeTouching(&rb);
-        rb.setWorldTransform(pose);
-        rb.setInterpolationWorldTransform(pose);
-        Wake(*b);
-        world_->updateSingleAabb(&rb);
-        FollowBody(*b);
+        nestingChanged |= FindParentBody(*b); // the write may have been a new parent
+        Teleport(*b);
     }
+    if (nestingChanged) SortNested();
     for (Collider* c : std::vector<Collider*>(colliders_)) {
         if (!c->poseDirty_) continue;
         c->poseDirty_ = false;
@@ -840,7 +889,8 @@ void PhysicsWorld::PhysicsStep(double stepD) {
     for (Rigidbody* b : bodies_) {
         if (!b->rb_) continue;
         btRigidBody& rb = *b->rb_;
-        if (b->targetPosition_ || b->targetRotation_) {
+        b->targeted_ = b->targetPosition_ || b->targetRotation_;
+        if (b->targeted_) {
             btTransform target = rb.getWorldTransform();
             if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
             if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
@@ -910,18 +960,37 @@ void PhysicsWorld::PhysicsStep(double stepD) {
             Destroy(j);
         }
     }
+    // Poses go back to the transforms: a body simulated or moved in this step writes its own; one below
+    // it that was neither is carried along, as by a transform write.
     writingBack_ = true;
+    for (Rigidbody* b : nested_) {
+        b->prevPosition_ = b->transform().position();
+        b->prevRotation_ = b->transform().rotation();
+    }
+    auto ownPose = [](const Rigidbody& b) { return b.isKinematic ? b.targeted_ : b.rb_->isActive(); };
     for (Rigidbody* b : bodies_) {
         if (!b->rb_) continue;
         btRigidBody& rb = *b->rb_;
         if (b->isKinematic) b->preSolveVelocity_ = FromBt(rb.getLinearVelocity());
+        b->movedInStep_ = false;
+        if (b->parentBody_) continue;
         Transform& t = b->transform();
         b->prevPosition_ = t.position();
         b->prevRotation_ = t.rotation();
-        if (!rb.isActive() && !b->isKinematic) continue;
-        const btTransform& wt = rb.getWorldTransform();
-        t.SetPositionAndRotation(FromBt(wt.getOrigin()), FromBt(wt.getRotation()));
-        FollowBody(*b);
+        if (ownPose(*b)) WriteBack(*b);
+    }
+    // Nearest the root first, so that each sees where its ancestors went.
+    for (Rigidbody* b : nested_) {
+        if (ownPose(*b)) {
+            WriteBack(*b);
+        } else if (b->parentBody_->movedInStep_) {
+            if (b->isKinematic) {
+                Teleport(*b);
+                b->movedInStep_ = true;
+            } else {
+                WriteBack(*b); // asleep: simulated, not carried
+            }
+        }
     }
     writingBack_ = false;
     ScanContacts();

@@ -88,6 +88,10 @@ private:
     void ScanContacts();
     void Dispatch();
     void FollowBody(Rigidbody& b);
+    void Teleport(Rigidbody& b);
+    void WriteBack(Rigidbody& b);
+    bool FindParentBody(Rigidbody& b);
+    void SortNested();
     btTransform BodyWorld(const Rigidbody& b) const;
 
     Engine& engine_;
@@ -100,6 +104,7 @@ private:
 
     std::vector<Collider*> colliders_; // creation order
     std::vector<Rigidbody*> bodies_;
+    std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
     std::vector<ConstantForce*> constantForces_;
     std::vector<Ref<Transform>> movedTransforms_;
