@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/Prelude.h"
+
+// The second boss's spike trigger, the only writer of the batches' raise flags. For now it only holds
+// its fields; its spike sequence is grown by a later change.
+class bossSpikeActivator : public Behaviour {
+public:
+    Ref<GameObject> player;
+    Ref<GameObject> spikeBatchOne;
+    Ref<GameObject> spikeBatchTwo;
+    Ref<GameObject> spikeBatchThree;
+    Ref<GameObject> spikeBatchFour;
+    Ref<GameObject> spikeBatchFive;
+    Ref<GameObject> spikeBatchSix;
+    Ref<GameObject> spikeBatchSeven;
+};

@@ -1,0 +1,132 @@
+#include "hero/Health.h"
+
+#include <algorithm>
+
+#include "hero/Entity.h"
+#include "hero/Throwing.h"
+#include "hero/playerStopper.h"
+#include "hero/tuvoGrab.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+
+PLATFORM_REGISTER(Health, platform::Behaviour,
+                  FIELDS(currentHealth, defHealth, h, respawn, respawnPos, loadDelay, counter, takeImpactDmg,
+                         onlyRigidbodyImpact, impactFilterTag, hitForce, impactSound, hurtSound, deadSound,
+                         flashDuration, flashing, stopFlashTime, dead, reallyDead, tuvoDrop, spawnOnDeath,
+                         isbird, player, boyMesh, crowGraveyard, throwing),
+                  METHODS(Death))
+
+namespace {
+template <class T> T& Need(GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) platform::ThrowMissingReference(typeid(T).name());
+    return *c;
+}
+} // namespace
+
+void Health::OnCreated() {
+    crowGraveyard = GameObject::Find("CrowGraveyard");
+    player = GameObject::FindWithTag("Player");
+    boyMesh = GameObject::Find("BoyMesh");
+    if (currentHealth <= 0)
+        Debug::Warning(
+            gameObject().name +
+                " has 'currentHealth' set to 0 or less in 'Health' script: it has died upon scene start",
+            &gameObject());
+    defHealth = currentHealth;
+    respawnPos = transform().position();
+    tuvoDrop = false;
+    reallyDead = true;
+}
+
+void Health::Hurt() {
+    // Without "BoyMesh" or the older dog carrier the hurt goes on: stopping here would lock the hero for
+    // good, hurting him again every frame and never reaching his death.
+    if (boyMesh)
+        if (auto* r = boyMesh->GetComponent<platform::Renderer>()) r->SetEnabled(false);
+    tuvoDrop = true;
+    Need<platform::Rigidbody>(gameObject()).drag = 99;
+    Need<playerStopper>(gameObject()).disableInput = true;
+    if (auto* carrier = gameObject().GetComponent<tuvoGrab>()) carrier->grabbed = false;
+    reallyDead = false;
+    flashing = true;
+    stopFlashTime = Time::time() + flashDuration;
+    if (!hurtSound.empty()) platform::AudioSource::PlayClipAtPoint(hurtSound, transform().position());
+}
+
+void Health::OnUpdate() {
+    const bool isHero = gameObject().CompareTag("Player");
+    if (isHero && currentHealth < h) Hurt();
+    h = currentHealth;
+    if (flashing && Time::time() > stopFlashTime) flashing = false;
+    dead = currentHealth <= 0;
+    if (isHero && currentHealth <= 0) counter += Time::deltaTime();
+    // The counter restarts at 1 after a death; only hit points at or below zero may bring the next one,
+    // or a short delay would repeat the death in every frame.
+    if (counter > loadDelay && currentHealth <= 0 && !diedForGood_) Death();
+    if (dead && gameObject().CompareTag("Enemy") && !diedForGood_) Death();
+}
+
+void Health::OnContactBegin(const platform::Contact& contact) {
+    const float speed = contact.relativeVelocity.magnitude();
+    if (auto* source = gameObject().GetComponent<platform::AudioSource>())
+        if (!source->isPlaying() && !impactSound.empty()) {
+            source->clip = impactSound;
+            source->SetVolume(speed / 30);
+            source->Play();
+        }
+    if (!takeImpactDmg) return;
+    GameObject& other = contact.gameObject();
+    if (std::any_of(impactFilterTag.begin(), impactFilterTag.end(),
+                    [&](const std::string& t) { return other.CompareTag(t); }))
+        return;
+    if (onlyRigidbodyImpact && !contact.rigidbody) return;
+    if (contact.rigidbody)
+        hitForce = int(contact.rigidbody->velocity().magnitude() * 0.25f * contact.rigidbody->mass);
+    else
+        hitForce = int(speed) / 6;
+    currentHealth -= hitForce;
+}
+
+void Health::OnTriggerBegin(platform::Collider& other) {
+    if (isbird && other.CompareTag("Gun")) Death();
+}
+
+void Health::Death() {
+    Throwing* carrier = nullptr;
+    if (gameObject().CompareTag("Player")) {
+        throwing = gameObject().GetComponent<Throwing>();
+        carrier = throwing.get();
+    } else {
+        carrier = throwing.get();
+    }
+    if (carrier && carrier->heldObj && carrier->heldObj->CompareTag("Pickup")) carrier->ThrowPickup();
+
+    tuvoDrop = false;
+    if (player) {
+        Need<platform::Rigidbody>(*player).drag = 0;
+        Need<playerStopper>(*player).disableInput = false;
+        Need<Entity>(*player).isCreated = false;
+    }
+    reallyDead = true;
+    if (!deadSound.empty()) platform::AudioSource::PlayClipAtPoint(deadSound, transform().position());
+    flashing = false;
+
+    if (respawn) {
+        counter = 1;
+        if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) {
+            body->SetVelocity(Vector3::zero());
+            body->SetAngularVelocity(Vector3::zero());
+        }
+        transform().SetPosition(respawnPos);
+        dead = false;
+        currentHealth = defHealth;
+        return;
+    }
+    // Dies for good, once: its templates are made once and the object rests in the graveyard.
+    diedForGood_ = true;
+    for (const auto& t : spawnOnDeath)
+        if (t) platform::Instantiate(*t, transform().position(), transform().rotation());
+    if (crowGraveyard) transform().SetPosition(crowGraveyard->transform().position());
+}

@@ -1,0 +1,17 @@
+#include "hero/checkPointJumper.h"
+
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Preferences.h"
+
+PLATFORM_REGISTER(checkPointJumper, platform::Behaviour, METHODS(goBack))
+
+void checkPointJumper::setCheckPoint(const std::string& checkpointName) {
+    // Only an object name for the level to look up; never a path.
+    platform::Preferences::SetString("startingPoint", checkpointName);
+    platform::Preferences::SetInt("prevScene", 1);
+    platform::SceneManager::LoadScene("EPISODE01");
+}
+
+void checkPointJumper::goBack() {
+    platform::SceneManager::LoadScene(0);
+}

@@ -1,0 +1,23 @@
+#include "hero/checkTuvo.h"
+
+#include "hero/pickupTuvo.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(checkTuvo, platform::Behaviour, FIELDS(player, chapterIntro), ROUTINES(ShowCard))
+
+void checkTuvo::OnCreated() {
+    if (!player) player = GameObject::Find("Player");
+    chapterIntro->SetActive(false);
+}
+
+void checkTuvo::OnTriggerStay(platform::Collider& other) {
+    (void)other;
+    auto* bag = player->GetComponent<pickupTuvo>();
+    if (!bag) platform::ThrowMissingReference("pickupTuvo");
+    if (bag->grabbed) StartRoutine("ShowCard");
+}
+
+Routine checkTuvo::ShowCard() {
+    co_await WaitSeconds(1.5);
+    chapterIntro->SetActive(true);
+}

@@ -1,0 +1,147 @@
+#include "hero/deathByFire.h"
+
+#include "hero/GUIDeaths.h"
+#include "hero/lifeControl.h"
+#include "hero/pickupTuvo.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+
+PLATFORM_REGISTER(deathByFire, platform::Behaviour,
+                  FIELDS(fire, spikeDown, spikeSide, bossOneArm, fallingObject, impaleAnim01, impaleAnim02,
+                         innerCore, outerCore, tuvoInnerCore, tuvoOuterCore, playeranim, player, GuiDeath,
+                         hammerCollider, armCollider, shockwave01, shockwave02, tuvoCanDie))
+
+namespace {
+template <class T> T& Need(GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) platform::ThrowMissingReference(typeid(T).name());
+    return *c;
+}
+
+void Emit(const Ref<GameObject>& emitter, bool on) {
+    Need<platform::ParticleEmitter>(*emitter).emit = on;
+}
+} // namespace
+
+void deathByFire::OnStart() {
+    tuvoInnerCore = GameObject::Find("InnerCoreTuvo");
+    tuvoOuterCore = GameObject::Find("OuterCoreTuvo");
+    player = GameObject::Find("Player");
+    GuiDeath = GameObject::Find("GUIDeaths");
+    hammerCollider = GameObject::Find("bossHammerCollider");
+    armCollider = GameObject::Find("bossFistCollider");
+    shockwave01 = GameObject::Find("shockwave");
+    shockwave02 = GameObject::Find("shockwaveArm");
+    Emit(innerCore, false);
+    Emit(outerCore, false);
+    Emit(tuvoInnerCore, false);
+    Emit(tuvoOuterCore, false);
+}
+
+void deathByFire::OnUpdate() {
+    if (!reset_.noOneCanSee()) return;
+    tuvoCanDie = true;
+    Emit(innerCore, false);
+    Emit(outerCore, false);
+    Emit(tuvoInnerCore, false);
+    Emit(tuvoOuterCore, false);
+    playeranim->SetBool("OnFire", false);
+    playeranim->SetBool("SpikeSide", false);
+    playeranim->SetBool("SpikeDownOne", false);
+    playeranim->SetBool("SpikeDownTwo", false);
+    if (bossOneArm) {
+        shockwave01->SetActive(true);
+        shockwave02->SetActive(true);
+        Need<platform::BoxCollider>(*hammerCollider).SetEnabled(true);
+        Need<platform::BoxCollider>(*armCollider).SetEnabled(true);
+    }
+}
+
+void deathByFire::CountTuvoOnce() {
+    if (!tuvoCanDie) return;
+    tuvoCanDie = false;
+    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    deaths.deathTuvo += 1;
+    deaths.Save();
+}
+
+void deathByFire::HeroCatchesFire() {
+    platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Fire", transform().position());
+    playeranim->SetBool("OnFire", true);
+    Emit(innerCore, true);
+    Emit(outerCore, true);
+    Need<lifeControl>(*player).dieFallFire = true;
+    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    deaths.deathFire += 1;
+    deaths.Save();
+}
+
+void deathByFire::OnTriggerBegin(platform::Collider& other) {
+    const bool body = other.CompareTag("Player");
+    const bool probe = other.CompareTag("raycastDetector");
+    if (body || probe) Need<pickupTuvo>(*player).forceBagEmpty = true;
+    if (other.gameObject().name == "TUVO") {
+        if (bossOneArm) {
+            Need<lifeControl>(*player).dieFall = true;
+            CountTuvoOnce();
+        }
+        if (fire) {
+            CountTuvoOnce();
+            Need<lifeControl>(*player).dieFall = true;
+            Emit(tuvoInnerCore, true);
+            Emit(tuvoOuterCore, true);
+            platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Fire",
+                                                     player->transform().position());
+        }
+    }
+    if (!body && !probe) return;
+    // The locks turn false only when the life controller takes the request, on its next frame.
+    lifeControl& life = Need<lifeControl>(*player);
+    if (body && life.canDieFallFire && fire) HeroCatchesFire();
+    if (!probe) return;
+    if (life.canDieFallFire && fire) HeroCatchesFire();
+    if (life.canDieFallFire && bossOneArm) {
+        platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
+        playeranim->SetBool("OnFire", true);
+        shockwave01->SetActive(false);
+        shockwave02->SetActive(false);
+        Need<platform::BoxCollider>(*hammerCollider).SetEnabled(false);
+        Need<platform::BoxCollider>(*armCollider).SetEnabled(false);
+        life.dieFallFire = true;
+        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        deaths.deathSquash += 1;
+        deaths.Save();
+    }
+    if (life.canDieFallImpale && spikeDown) {
+        platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
+        if (impaleAnim02) playeranim->SetBool("SpikeDownTwo", true);
+        if (impaleAnim01) playeranim->SetBool("SpikeDownOne", true);
+        life.dieFallImpale = true;
+        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        deaths.deathImpale += 1;
+        deaths.Save();
+    }
+    if (life.canDieFallImpale && spikeSide) {
+        platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
+        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        deaths.deathImpale += 1;
+        deaths.Save();
+        playeranim->SetBool("SpikeSide", true);
+        life.dieFallImpale = true;
+    }
+}
+
+void deathByFire::OnContactBegin(const platform::Contact& contact) {
+    if (!contact.gameObject().CompareTag("Player") || !fallingObject) return;
+    lifeControl& life = Need<lifeControl>(*player);
+    if (!life.canDieFallFire || !life.canSquish) return;
+    // The fall speed it hit with: after the step that made the contact the solver has already stopped it.
+    if (Need<platform::Rigidbody>(gameObject()).preSolveVelocity().y >= -2) return;
+    life.canSquish = false;
+    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    deaths.deathSquash += 1;
+    deaths.Save();
+    playeranim->SetBool("OnFire", true);
+    life.dieFallFire = true;
+}

@@ -1,0 +1,3 @@
+#include "hero/deathBySpike.h"
+
+PLATFORM_REGISTER(deathBySpike, platform::Behaviour)

@@ -1,0 +1,26 @@
+#include "world/BoulderSpikesKillActivator.h"
+
+#include "platform/physics/Physics.h"
+#include "world/spikeButton.h"
+
+PLATFORM_REGISTER(BoulderSpikesKillActivator, platform::Behaviour,
+                  FIELDS(spikeButtonOne, spikeButtonTwo, spikeButtonThree))
+
+namespace {
+bool Down(const Ref<GameObject>& button) {
+    auto* b = button->GetComponent<spikeButton>();
+    if (!b) platform::ThrowMissingReference("spikeButton");
+    return b->spikesOn;
+}
+} // namespace
+
+void BoulderSpikesKillActivator::OnStart() {
+    spikeButtonOne = GameObject::Find("SpikeButtonOne");
+    spikeButtonTwo = GameObject::Find("SpikeButtonTwo");
+    spikeButtonThree = GameObject::Find("SpikeButtonThree");
+}
+
+void BoulderSpikesKillActivator::OnUpdate() {
+    Ref<platform::BoxCollider> box(gameObject().GetComponent<platform::BoxCollider>());
+    box->SetEnabled(Down(spikeButtonOne) || Down(spikeButtonTwo) || Down(spikeButtonThree));
+}

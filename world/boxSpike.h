@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/Prelude.h"
+
+namespace platform {
+class Collider;
+}
+
+// A spike bed that impales boxes, the small box and the swimming sheep, and lets the small rock fall
+// through.
+class boxSpike : public Behaviour {
+public:
+    bool inDarkCave = false;
+
+    void OnTriggerBegin(platform::Collider& other) override;
+    void OnTriggerStay(platform::Collider& other) override;
+    void OnTriggerEnd(platform::Collider& other) override;
+};

@@ -1,0 +1,10 @@
+#include "world/bringBoxOver.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(bringBoxOver, platform::Behaviour, FIELDS(bringBox))
+
+void bringBoxOver::OnTriggerBegin(platform::Collider& other) {
+    if (other.CompareTag("Player")) bringBox = true;
+}

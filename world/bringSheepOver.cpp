@@ -1,0 +1,10 @@
+#include "world/bringSheepOver.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(bringSheepOver, platform::Behaviour, FIELDS(bringSheep))
+
+void bringSheepOver::OnTriggerBegin(platform::Collider& other) {
+    if (other.CompareTag("Player")) bringSheep = true;
+}

@@ -1,0 +1,10 @@
+#include "world/bulletDie.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(bulletDie, platform::Behaviour)
+
+void bulletDie::OnTriggerBegin(platform::Collider& other) {
+    if (other.gameObject().name == "antiBullet") platform::Destroy(&gameObject());
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "hero/WorldReset.h"
+#include "platform/Prelude.h"
+
+namespace platform {
+class Collider;
+struct Contact;
+} // namespace platform
+
+// A bullet that destroys itself when it meets the anti-bullet collider.
+class bulletDie : public Behaviour {
+public:
+    void OnTriggerBegin(platform::Collider& other) override;
+};

@@ -1,0 +1,10 @@
+#include "world/foodCollider.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(foodCollider, platform::Behaviour, FIELDS(landed))
+
+void foodCollider::OnTriggerBegin(platform::Collider& other) {
+    if (other.CompareTag("BigDogFood")) landed = true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include "hero/WorldReset.h"
+#include "platform/Prelude.h"
+
+namespace platform {
+class Collider;
+struct Contact;
+} // namespace platform
+
+// A latch set when the big dog food lands in the volume.
+class foodCollider : public Behaviour {
+public:
+    bool landed = false;
+    void OnTriggerBegin(platform::Collider& other) override;
+};

@@ -1,0 +1,90 @@
+#include "world/killbox.h"
+
+#include "hero/GUIDeaths.h"
+#include "hero/lifeControl.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(killbox, platform::Behaviour,
+                  FIELDS(firepit, spikes, bossLaser, boulder, collision, isCrow, isWater, dontCount, canKill,
+                         canHitCorvel, player, GuiDeath))
+
+namespace {
+template <class T> T& Need(GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) platform::ThrowMissingReference(typeid(T).name());
+    return *c;
+}
+} // namespace
+
+void killbox::OnStart() {
+    player = GameObject::Find("Player");
+    GuiDeath = GameObject::Find("GUIDeaths");
+    deathFall = platform::AudioSystem::Get().CreateInstance("event:/Corvel/Death_Fall", this);
+}
+
+void killbox::OnUpdate() {
+    if (reset_.noOneCanSee()) canHitCorvel = true;
+    if (boulder) canKill = Need<platform::Rigidbody>(gameObject()).velocity().y < -5;
+}
+
+void killbox::OnTriggerBegin(platform::Collider& other) {
+    if (!enabled() || collision) return;
+    const std::string& name = other.gameObject().name;
+    auto& audio = platform::AudioSystem::Get();
+    const Vector3 here = transform().position();
+    if (name == "Player" && bossLaser && canKill) {
+        audio.PlayOneShot("event:/Corvel/Death_Fire", player->transform().position());
+        auto& life = Need<lifeControl>(*player);
+        life.dieFall = true;
+        life.dieFallSpikes = true;
+    }
+    if (name == "TUVO" && bossLaser && canKill) {
+        Need<lifeControl>(*player).dieFall = true;
+        audio.PlayOneShot("event:/Corvel/Death_Fire", player->transform().position());
+    }
+    if (name == "TUVO" && spikes && canKill) {
+        Need<lifeControl>(*player).dieFall = true;
+        audio.PlayOneShot("event:/Corvel/Death_Impaled", here);
+    }
+    if (name != "raycastDetector" || !canKill) return;
+    if (firepit) {
+        audio.PlayOneShot("event:/Corvel/Death_Fire", here);
+        auto& life = Need<lifeControl>(*player);
+        life.dieFall = true;
+        life.dieFallSpikes = true;
+    }
+    if (!spikes && !firepit) { // a fall pit; a boss laser counts as one too
+        if (!dontCount) {
+            auto& deaths = Need<GUIDeaths>(*GuiDeath);
+            deaths.deathFall += 1;
+            deaths.Save();
+        }
+        Need<lifeControl>(*player).dieFall = true;
+        deathFall.Set3DPosition(player->transform().position());
+        deathFall.Start();
+    }
+    if (spikes) {
+        auto& life = Need<lifeControl>(*player);
+        life.dieFall = true;
+        life.dieFallSpikes = true;
+    }
+    if (spikes && !isWater) audio.PlayOneShot("event:/Corvel/Death_Impaled", here);
+}
+
+void killbox::OnContactBegin(const platform::Contact& contact) {
+    if (!enabled() || !contact.gameObject().CompareTag("Player") || !canKill) return;
+    auto& life = Need<lifeControl>(*player);
+    if (canHitCorvel) {
+        canHitCorvel = false;
+        if (!dontCount && life.canSquish) {
+            life.canSquish = false;
+            auto& deaths = Need<GUIDeaths>(*GuiDeath);
+            deaths.deathSquash += 1;
+            deaths.Save();
+        }
+    }
+    life.dieFallSpikes = true;
+    life.dieFall = true;
+    if (isCrow) Need<platform::SphereCollider>(gameObject()).SetEnabled(false);
+    Debug::Info("KILLED", &gameObject());
+}

@@ -1,0 +1,82 @@
+#include "world/objectReset.h"
+
+#include "platform/physics/Physics.h"
+#include "world/bringBoxOver.h"
+#include "world/bringSheepOver.h"
+
+PLATFORM_REGISTER(objectReset, platform::Behaviour,
+                  FIELDS(respawnDist, seesaw, isBossBoulder, isAmmoCrate, isBossTwoBoulder, isLittleBox,
+                         isCrow, isStandard, ignoreConstraints, sheepDarkCave, ch0205Box, secondPos,
+                         myCheckPoint, player, startPos, startRot),
+                  METHODS(ResetObject))
+
+namespace {
+template <class T> T& Need(GameObject& g) {
+    T* c = g.GetComponent<T>();
+    if (!c) platform::ThrowMissingReference(typeid(T).name());
+    return *c;
+}
+
+// "At rest" means no spin either: a prop left turning would keep turning at its start pose.
+void Stop(platform::Rigidbody& body) {
+    body.SetVelocity(Vector3::zero());
+    body.SetAngularVelocity(Vector3::zero());
+}
+} // namespace
+
+void objectReset::OnStart() {
+    startPos = transform().position();
+    startRot = transform().rotation();
+    player = GameObject::Find("Player");
+}
+
+void objectReset::OnUpdate() {
+    const float d = Vector3::Distance(transform().position(), startPos);
+    if (seesaw) {
+        const float h = Vector3::Distance(player->transform().position(), transform().position());
+        // Between 25 and 55 the seesaw keeps whichever state it had last.
+        if (h > 55) {
+            Need<platform::Rigidbody>(gameObject()).angularDrag = 99;
+            transform().SetRotation(startRot);
+        }
+        if (h < 25) Need<platform::Rigidbody>(gameObject()).angularDrag = 0;
+    }
+    if (isBossBoulder && d > respawnDist) {
+        transform().SetPositionAndRotation(startPos, startRot);
+        Need<platform::MeshCollider>(gameObject()).isTrigger = false;
+        auto& body = Need<platform::Rigidbody>(gameObject());
+        Stop(body);
+        body.constraints = platform::Freeze::PositionX | platform::Freeze::PositionZ;
+    }
+    if (isAmmoCrate && d > respawnDist) {
+        transform().SetPositionAndRotation(startPos, startRot);
+        auto& body = Need<platform::Rigidbody>(gameObject());
+        Stop(body);
+        Need<platform::ConstantForce>(gameObject()).force = Vector3(0, -70, 0);
+        body.constraints = 56;
+    }
+    if (reset_.noOneCanSee()) ResetObject();
+}
+
+void objectReset::ResetObject() {
+    auto* body = gameObject().GetComponent<platform::Rigidbody>();
+    if (!body) return;
+    Stop(*body);
+    transform().SetRotation(startRot);
+    transform().SetPosition(startPos);
+    if (sheepDarkCave && Need<bringSheepOver>(*myCheckPoint).bringSheep)
+        transform().SetPosition(secondPos->transform().position());
+    if (ch0205Box && Need<bringBoxOver>(*myCheckPoint).bringBox)
+        transform().SetPositionAndRotation(secondPos->transform().position(),
+                                           secondPos->transform().rotation());
+    if (isBossTwoBoulder) body->constraints = 56;
+    if (isLittleBox) body->drag = 0;
+    if (isAmmoCrate) {
+        body->isKinematic = false;
+        body->constraints = 56;
+    }
+    if (isCrow) body->constraints = 120;
+    if (isStandard) body->constraints = platform::Freeze::PositionZ;
+    if (!isAmmoCrate && !isStandard && !ignoreConstraints && !isCrow && !isBossTwoBoulder)
+        body->constraints = platform::Freeze::All;
+}

@@ -1,0 +1,12 @@
+#include "world/reachedTuvo.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(reachedTuvo, platform::Behaviour, FIELDS(corvelReachedTuvo, camControls))
+
+void reachedTuvo::OnTriggerBegin(platform::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    corvelReachedTuvo = true;
+    camControls->SetActive(false);
+}

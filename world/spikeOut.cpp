@@ -1,0 +1,36 @@
+#include "world/spikeOut.h"
+
+#include "world/spikeButton.h"
+#include "world/spikeParent.h"
+
+PLATFORM_REGISTER(spikeOut, platform::Behaviour,
+                  FIELDS(spikeScale, spikeClosed, bossSpikes, myParent, spikeButtonOne, spikeButtonTwo,
+                         spikeButtonThree))
+
+namespace {
+bool Down(const Ref<GameObject>& button) {
+    auto* b = button->GetComponent<spikeButton>();
+    if (!b) platform::ThrowMissingReference("spikeButton");
+    return b->spikesOn;
+}
+} // namespace
+
+void spikeOut::OnStart() {
+    spikeScale = transform().localScale();
+    spikeButtonOne = GameObject::Find("SpikeButtonOne");
+    spikeButtonTwo = GameObject::Find("SpikeButtonTwo");
+    spikeButtonThree = GameObject::Find("SpikeButtonThree");
+}
+
+void spikeOut::OnUpdate() {
+    bool open = false;
+    if (bossSpikes) {
+        auto* batch = myParent->GetComponent<spikeParent>();
+        if (!batch) platform::ThrowMissingReference("spikeParent");
+        open = batch->activate;
+    } else {
+        open = Down(spikeButtonOne) || Down(spikeButtonTwo) || Down(spikeButtonThree);
+    }
+    const float k = std::min(1.f, 25 * Time::deltaTime());
+    transform().SetLocalScale(Vector3::Lerp(transform().localScale(), open ? spikeScale : spikeClosed, k));
+}

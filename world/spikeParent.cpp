@@ -1,0 +1,3 @@
+#include "world/spikeParent.h"
+
+PLATFORM_REGISTER(spikeParent, platform::Behaviour, FIELDS(activate))

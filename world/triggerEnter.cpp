@@ -1,0 +1,10 @@
+#include "world/triggerEnter.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/Physics.h"
+
+PLATFORM_REGISTER(triggerEnter, platform::Behaviour, FIELDS(entered))
+
+void triggerEnter::OnTriggerBegin(platform::Collider& other) {
+    if (other.CompareTag("raycastDetector")) entered = true;
+}
