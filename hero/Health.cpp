@@ -17,14 +17,6 @@ PLATFORM_REGISTER(Health, platform::Behaviour,
                          isbird, player, boyMesh, crowGraveyard, throwing),
                   METHODS(Death))
 
-namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-} // namespace
-
 void Health::OnCreated() {
     crowGraveyard = GameObject::Find("CrowGraveyard");
     player = GameObject::FindWithTag("Player");
@@ -46,8 +38,8 @@ void Health::Hurt() {
     if (boyMesh)
         if (auto* r = boyMesh->GetComponent<platform::Renderer>()) r->SetEnabled(false);
     tuvoDrop = true;
-    Need<platform::Rigidbody>(gameObject()).drag = 99;
-    Need<playerStopper>(gameObject()).disableInput = true;
+    gameObject().Need<platform::Rigidbody>().drag = 99;
+    gameObject().Need<playerStopper>().disableInput = true;
     if (auto* carrier = gameObject().GetComponent<tuvoGrab>()) carrier->grabbed = false;
     reallyDead = false;
     flashing = true;
@@ -105,9 +97,9 @@ void Health::Death() {
 
     tuvoDrop = false;
     if (player) {
-        Need<platform::Rigidbody>(*player).drag = 0;
-        Need<playerStopper>(*player).disableInput = false;
-        Need<Entity>(*player).isCreated = false;
+        player->Need<platform::Rigidbody>().drag = 0;
+        player->Need<playerStopper>().disableInput = false;
+        player->Need<Entity>().isCreated = false;
     }
     reallyDead = true;
     if (!deadSound.empty()) platform::AudioSource::PlayClipAtPoint(deadSound, transform().position());

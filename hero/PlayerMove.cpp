@@ -36,23 +36,17 @@ namespace {
 constexpr int kFallOnly =
     platform::Freeze::Rotation | platform::Freeze::PositionX | platform::Freeze::PositionZ;
 
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-
 void OneShot(const char* path, const Vector3& at) {
     AudioSystem::Get().PlayOneShot(path, at);
 }
 } // namespace
 
 Rigidbody& PlayerMove::body() {
-    return Need<Rigidbody>(gameObject());
+    return gameObject().Need<Rigidbody>();
 }
 
 GunControl& PlayerMove::gunControl() {
-    return Need<GunControl>(*gun);
+    return gun->Need<GunControl>();
 }
 
 void PlayerMove::OnCreated() {
@@ -97,20 +91,20 @@ void PlayerMove::OnCreated() {
 }
 
 void PlayerMove::OnUpdate() {
-    playerStopper& stopper = Need<playerStopper>(gameObject());
+    playerStopper& stopper = gameObject().Need<playerStopper>();
 
     // 1. The respawn blackout.
     if (reset_.noOneCanSee()) hitPlemmowic = false;
 
     // 2.
     faceMouse = gunControl().faceMouse;
-    useMouse = Need<GrabPickups>(*grabBox).useMouse;
+    useMouse = grabBox->Need<GrabPickups>().useMouse;
 
     // 3. Debug flight.
     if (canFly) {
         accel = 8000;
         grounded = true;
-        Need<SmoothCameraFollow>(*GameObject::Find("mainCamera")).followdistance = Vector3(0, 0, 800);
+        (*GameObject::Find("mainCamera")).Need<SmoothCameraFollow>().followdistance = Vector3(0, 0, 800);
         const float v = TouchControls::GetAxisRaw("Vertical");
         if (v == 1) body().AddForce(Vector3(0, 50, 0));
         if (v == -1) body().AddForce(Vector3(0, -50, 0));
@@ -118,7 +112,7 @@ void PlayerMove::OnUpdate() {
 
     // 4.
     tuvoZapTwo->SetActive(TouchControls::GetButton("Zap") &&
-                          Need<levitateStopper>(*levitateBounds).canlevitate && !stopper.disableInput);
+                          levitateBounds->Need<levitateStopper>().canlevitate && !stopper.disableInput);
 
     // 5. A locked hero stops dead on the ground but falls freely.
     body().drag = grounded && stopper.disableInput ? 99.f : 0.f;
@@ -131,7 +125,7 @@ void PlayerMove::OnUpdate() {
     tuvoAnimator->SetBool("FallBag", state == "Fall");
 
     // 7. The input block; without the switch the hero keeps his last direction.
-    if (Need<TuvoSwitcher>(gameObject()).Switch) {
+    if (gameObject().Need<TuvoSwitcher>().Switch) {
         if (TouchControls::GetButtonDown("SwitchHero") && canSwitchHero) {
             if (!TuvoMode)
                 ToDog();
@@ -211,7 +205,7 @@ void PlayerMove::OnUpdate() {
 
 void PlayerMove::OnStep() {
     Rigidbody& rb = body();
-    playerStopper& stopper = Need<playerStopper>(gameObject());
+    playerStopper& stopper = gameObject().Need<playerStopper>();
 
     animator->SetFloat("YVelocity", rb.velocity().y);
     if (!canFly) rb.AddForce(Vector3(0, -36, 0));
@@ -292,7 +286,7 @@ bool PlayerMove::IsGrounded() {
 }
 
 void PlayerMove::ToDog() {
-    Need<platform::CapsuleCollider>(*tuvo).SetEnabled(true);
+    tuvo->Need<platform::CapsuleCollider>().SetEnabled(true);
     ControlTuvo->isHero = true;
     gameObject().tag = "Tuvo";
     tuvo->tag = "Player";
@@ -304,12 +298,12 @@ void PlayerMove::ToDog() {
     characterMotor->DistanceToTarget = 0;
     body().SetVelocity(Vector3::zero());
     body().constraints = kFallOnly;
-    Need<Rigidbody>(*tuvo).constraints = PrevTuvoContraints;
+    tuvo->Need<Rigidbody>().constraints = PrevTuvoContraints;
     if (tuvoGrab->grabbed) tuvoGrab->grabbed = false;
 }
 
 void PlayerMove::ToHero(bool touchPush) {
-    Rigidbody& dogBody = Need<Rigidbody>(*tuvo);
+    Rigidbody& dogBody = tuvo->Need<Rigidbody>();
     dogBody.SetVelocity(Vector3::zero());
     dogBody.constraints = kFallOnly;
     body().constraints = PrevCorvelContraints;

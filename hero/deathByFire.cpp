@@ -13,14 +13,8 @@ PLATFORM_REGISTER(deathByFire, platform::Behaviour,
                          hammerCollider, armCollider, shockwave01, shockwave02, tuvoCanDie))
 
 namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-
 void Emit(const Ref<GameObject>& emitter, bool on) {
-    Need<platform::ParticleEmitter>(*emitter).emit = on;
+    emitter->Need<platform::ParticleEmitter>().emit = on;
 }
 } // namespace
 
@@ -53,15 +47,15 @@ void deathByFire::OnUpdate() {
     if (bossOneArm) {
         shockwave01->SetActive(true);
         shockwave02->SetActive(true);
-        Need<platform::BoxCollider>(*hammerCollider).SetEnabled(true);
-        Need<platform::BoxCollider>(*armCollider).SetEnabled(true);
+        hammerCollider->Need<platform::BoxCollider>().SetEnabled(true);
+        armCollider->Need<platform::BoxCollider>().SetEnabled(true);
     }
 }
 
 void deathByFire::CountTuvoOnce() {
     if (!tuvoCanDie) return;
     tuvoCanDie = false;
-    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    auto& deaths = GuiDeath->Need<GUIDeaths>();
     deaths.deathTuvo += 1;
     deaths.Save();
 }
@@ -71,8 +65,8 @@ void deathByFire::HeroCatchesFire() {
     playeranim->SetBool("OnFire", true);
     Emit(innerCore, true);
     Emit(outerCore, true);
-    Need<lifeControl>(*player).dieFallFire = true;
-    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    player->Need<lifeControl>().dieFallFire = true;
+    auto& deaths = GuiDeath->Need<GUIDeaths>();
     deaths.deathFire += 1;
     deaths.Save();
 }
@@ -80,15 +74,15 @@ void deathByFire::HeroCatchesFire() {
 void deathByFire::OnTriggerBegin(platform::Collider& other) {
     const bool body = other.CompareTag("Player");
     const bool probe = other.CompareTag("raycastDetector");
-    if (body || probe) Need<pickupTuvo>(*player).forceBagEmpty = true;
+    if (body || probe) player->Need<pickupTuvo>().forceBagEmpty = true;
     if (other.gameObject().name == "TUVO") {
         if (bossOneArm) {
-            Need<lifeControl>(*player).dieFall = true;
+            player->Need<lifeControl>().dieFall = true;
             CountTuvoOnce();
         }
         if (fire) {
             CountTuvoOnce();
-            Need<lifeControl>(*player).dieFall = true;
+            player->Need<lifeControl>().dieFall = true;
             Emit(tuvoInnerCore, true);
             Emit(tuvoOuterCore, true);
             platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Fire",
@@ -97,7 +91,7 @@ void deathByFire::OnTriggerBegin(platform::Collider& other) {
     }
     if (!body && !probe) return;
     // The locks turn false only when the life controller takes the request, on its next frame.
-    lifeControl& life = Need<lifeControl>(*player);
+    lifeControl& life = player->Need<lifeControl>();
     if (body && life.canDieFallFire && fire) HeroCatchesFire();
     if (!probe) return;
     if (life.canDieFallFire && fire) HeroCatchesFire();
@@ -106,10 +100,10 @@ void deathByFire::OnTriggerBegin(platform::Collider& other) {
         playeranim->SetBool("OnFire", true);
         shockwave01->SetActive(false);
         shockwave02->SetActive(false);
-        Need<platform::BoxCollider>(*hammerCollider).SetEnabled(false);
-        Need<platform::BoxCollider>(*armCollider).SetEnabled(false);
+        hammerCollider->Need<platform::BoxCollider>().SetEnabled(false);
+        armCollider->Need<platform::BoxCollider>().SetEnabled(false);
         life.dieFallFire = true;
-        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        auto& deaths = GuiDeath->Need<GUIDeaths>();
         deaths.deathSquash += 1;
         deaths.Save();
     }
@@ -118,13 +112,13 @@ void deathByFire::OnTriggerBegin(platform::Collider& other) {
         if (impaleAnim02) playeranim->SetBool("SpikeDownTwo", true);
         if (impaleAnim01) playeranim->SetBool("SpikeDownOne", true);
         life.dieFallImpale = true;
-        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        auto& deaths = GuiDeath->Need<GUIDeaths>();
         deaths.deathImpale += 1;
         deaths.Save();
     }
     if (life.canDieFallImpale && spikeSide) {
         platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
-        auto& deaths = Need<GUIDeaths>(*GuiDeath);
+        auto& deaths = GuiDeath->Need<GUIDeaths>();
         deaths.deathImpale += 1;
         deaths.Save();
         playeranim->SetBool("SpikeSide", true);
@@ -134,12 +128,12 @@ void deathByFire::OnTriggerBegin(platform::Collider& other) {
 
 void deathByFire::OnContactBegin(const platform::Contact& contact) {
     if (!contact.gameObject().CompareTag("Player") || !fallingObject) return;
-    lifeControl& life = Need<lifeControl>(*player);
+    lifeControl& life = player->Need<lifeControl>();
     if (!life.canDieFallFire || !life.canSquish) return;
     // The fall speed it hit with: after the step that made the contact the solver has already stopped it.
-    if (Need<platform::Rigidbody>(gameObject()).preSolveVelocity().y >= -2) return;
+    if (gameObject().Need<platform::Rigidbody>().preSolveVelocity().y >= -2) return;
     life.canSquish = false;
-    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    auto& deaths = GuiDeath->Need<GUIDeaths>();
     deaths.deathSquash += 1;
     deaths.Save();
     playeranim->SetBool("OnFire", true);

@@ -10,14 +10,6 @@
 PLATFORM_REGISTER(drowner, platform::Behaviour,
                   FIELDS(drownPlayer, canDrown, animator, player, mainCam, GuiDeath), ROUTINES(Drown))
 
-namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-} // namespace
-
 void drowner::OnStart() {
     player = GameObject::Find("Player");
     mainCam = GameObject::Find("mainCamera");
@@ -26,7 +18,7 @@ void drowner::OnStart() {
 
 void drowner::OnTriggerBegin(platform::Collider& other) {
     if (!other.CompareTag("raycastDetector")) return;
-    auto& deaths = Need<GUIDeaths>(*GuiDeath);
+    auto& deaths = GuiDeath->Need<GUIDeaths>();
     deaths.deathDrown += 1;
     deaths.Save();
     platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Drowning", transform().position());
@@ -43,13 +35,13 @@ void drowner::OnUpdate() {
 }
 
 Routine drowner::Drown() {
-    Need<SmoothCameraFollow>(*mainCam).followdistance = Vector3(0, 5, 150);
-    Need<platform::Rigidbody>(*player).constraints = platform::Freeze::All;
-    Need<playerStopper>(*player).disableInput = true;
+    mainCam->Need<SmoothCameraFollow>().followdistance = Vector3(0, 5, 150);
+    player->Need<platform::Rigidbody>().constraints = platform::Freeze::All;
+    player->Need<playerStopper>().disableInput = true;
     animator->SetBool("Drown", true);
     co_await WaitSeconds(1);
-    Need<lifeControl>(*player).dieFall = true;
+    player->Need<lifeControl>().dieFall = true;
     co_await WaitSeconds(1);
-    Need<platform::Rigidbody>(*player).constraints = 120;
-    Need<playerStopper>(*player).disableInput = false;
+    player->Need<platform::Rigidbody>().constraints = 120;
+    player->Need<playerStopper>().disableInput = false;
 }

@@ -16,21 +16,13 @@ PLATFORM_REGISTER(lifeControl, platform::Behaviour,
                          corvelHandCannon, corvelBagFull, corvelBagEmpty, playResetSound, canDieFallFire,
                          canDieFallImpale, playerNotMine, canSquish))
 
-namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-} // namespace
-
 void lifeControl::OnStart() {
     respawnPos = transform().position();
     respawnRot = transform().rotation();
 }
 
 void lifeControl::OnUpdate() {
-    pickupTuvo& bag = Need<pickupTuvo>(gameObject());
+    pickupTuvo& bag = gameObject().Need<pickupTuvo>();
     const float now = Time::time();
     const float dt = Time::deltaTime();
 
@@ -85,12 +77,12 @@ void lifeControl::OnUpdate() {
     // 6, 7. The camera holds still for the whole wait.
     if (respawnTimer < now && canDie) {
         canDie = false;
-        Need<SmoothCameraFollow>(*myCamera).damping = 2;
+        myCamera->Need<SmoothCameraFollow>().damping = 2;
     }
-    if (respawnTimer > now) Need<SmoothCameraFollow>(*myCamera).damping = 0;
+    if (respawnTimer > now) myCamera->Need<SmoothCameraFollow>().damping = 0;
 
     // 8. Fire lock.
-    playerStopper& stopper = Need<playerStopper>(gameObject());
+    playerStopper& stopper = gameObject().Need<playerStopper>();
     if (respawnTimerFire > now) {
         canDieFallFire = false;
         stopper.disableInput = stopper.disableJump = stopper.disableShoot = true;
@@ -101,7 +93,7 @@ void lifeControl::OnUpdate() {
     if (respawnTimerImpale > now) {
         canDieFallImpale = false;
         stopper.disableInput = stopper.disableJump = stopper.disableShoot = true;
-        Need<platform::Rigidbody>(gameObject()).drag = 99;
+        gameObject().Need<platform::Rigidbody>().drag = 99;
         playerNotMine = true;
     }
     if (respawnTimerImpale < now) {
@@ -122,26 +114,26 @@ void lifeControl::OnUpdate() {
 }
 
 float lifeControl::Alpha() const {
-    return Need<platform::ScreenTexture>(*blackOut).color.a;
+    return blackOut->Need<platform::ScreenTexture>().color.a;
 }
 
 void lifeControl::StepOverlay(const Color& to, float k) {
-    Color& c = Need<platform::ScreenTexture>(*blackOut).color;
+    Color& c = blackOut->Need<platform::ScreenTexture>().color;
     c = Color::Lerp(c, to, k);
 }
 
 void lifeControl::RespawnStep() {
     canSquish = true;
     corvelMesh->SetActive(true);
-    Need<platform::SkinnedMeshRenderer>(*corvelBagFull).SetEnabled(true);
-    Need<platform::SkinnedMeshRenderer>(*corvelBagEmpty).SetEnabled(true);
+    corvelBagFull->Need<platform::SkinnedMeshRenderer>().SetEnabled(true);
+    corvelBagEmpty->Need<platform::SkinnedMeshRenderer>().SetEnabled(true);
     corvelHandCannon->SetActive(true);
     dieFallSpikes = false;
     transform().SetPosition(respawnPos);
-    Need<Entity>(gameObject()).isCreated = false;
-    playerStopper& stopper = Need<playerStopper>(gameObject());
+    gameObject().Need<Entity>().isCreated = false;
+    playerStopper& stopper = gameObject().Need<playerStopper>();
     stopper.disableJump = stopper.disableInput = stopper.disableShoot = false;
-    Need<platform::Rigidbody>(gameObject()).drag = 0;
-    pickupTuvo& bag = Need<pickupTuvo>(gameObject());
+    gameObject().Need<platform::Rigidbody>().drag = 0;
+    pickupTuvo& bag = gameObject().Need<pickupTuvo>();
     if (bag.haveTuvo) bag.grabbed = true;
 }

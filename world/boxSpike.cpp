@@ -7,12 +7,6 @@
 PLATFORM_REGISTER(boxSpike, platform::Behaviour, FIELDS(inDarkCave))
 
 namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-
 bool IsBox(const GameObject& g) {
     return g.CompareTag("Pushable") || g.name == "AmmoCrate";
 }
@@ -31,7 +25,7 @@ void boxSpike::OnTriggerBegin(platform::Collider& other) {
     const Vector3 here = transform().position();
     if (IsBox(g)) {
         audio.PlayOneShot("event:/Environment/OBJ_Box_Impaled", here);
-        auto& body = Need<platform::Rigidbody>(g);
+        auto& body = g.Need<platform::Rigidbody>();
         if (inDarkCave) {
             body.isKinematic = true;
         } else {
@@ -41,13 +35,13 @@ void boxSpike::OnTriggerBegin(platform::Collider& other) {
     }
     if (g.name == "little_box") {
         audio.PlayOneShot("event:/Environment/OBJ_Small_Box_Impaled", here);
-        Impale(Need<platform::Rigidbody>(g));
+        Impale(g.Need<platform::Rigidbody>());
     }
-    if (g.name == "little_rock") Need<platform::MeshCollider>(g).isTrigger = true;
+    if (g.name == "little_rock") g.Need<platform::MeshCollider>().isTrigger = true;
     if (g.name == "SwimSheep") {
         audio.PlayOneShot("event:/Corvel/Death_Impaled", here - Vector3(0, 40, 0));
-        Need<sheepShenanigans>(g).sheepImpaled = true;
-        Impale(Need<platform::Rigidbody>(g));
+        g.Need<sheepShenanigans>().sheepImpaled = true;
+        Impale(g.Need<platform::Rigidbody>());
     }
 }
 
@@ -59,14 +53,14 @@ void boxSpike::OnTriggerStay(platform::Collider& other) {
         const float k = std::min(1.f, 18 * Time::deltaTime());
         g.transform().SetRotation(Quaternion::Lerp(g.transform().rotation(), upright, k));
     }
-    if (g.name == "SwimSheep") Impale(Need<platform::Rigidbody>(g));
+    if (g.name == "SwimSheep") Impale(g.Need<platform::Rigidbody>());
 }
 
 void boxSpike::OnTriggerEnd(platform::Collider& other) {
     GameObject& g = other.gameObject();
-    if (g.name == "little_rock") Need<platform::MeshCollider>(g).isTrigger = false;
+    if (g.name == "little_rock") g.Need<platform::MeshCollider>().isTrigger = false;
     if (g.name == "little_box" || g.name == "SwimSheep") {
-        auto& body = Need<platform::Rigidbody>(g);
+        auto& body = g.Need<platform::Rigidbody>();
         body.drag = 2;
         body.angularDrag = 0.05f;
         body.constraints = platform::Freeze::PositionZ;

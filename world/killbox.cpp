@@ -8,14 +8,6 @@ PLATFORM_REGISTER(killbox, platform::Behaviour,
                   FIELDS(firepit, spikes, bossLaser, boulder, collision, isCrow, isWater, dontCount, canKill,
                          canHitCorvel, player, GuiDeath))
 
-namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-} // namespace
-
 void killbox::OnStart() {
     player = GameObject::Find("Player");
     GuiDeath = GameObject::Find("GUIDeaths");
@@ -24,7 +16,7 @@ void killbox::OnStart() {
 
 void killbox::OnUpdate() {
     if (reset_.noOneCanSee()) canHitCorvel = true;
-    if (boulder) canKill = Need<platform::Rigidbody>(gameObject()).velocity().y < -5;
+    if (boulder) canKill = gameObject().Need<platform::Rigidbody>().velocity().y < -5;
 }
 
 void killbox::OnTriggerBegin(platform::Collider& other) {
@@ -34,37 +26,37 @@ void killbox::OnTriggerBegin(platform::Collider& other) {
     const Vector3 here = transform().position();
     if (name == "Player" && bossLaser && canKill) {
         audio.PlayOneShot("event:/Corvel/Death_Fire", player->transform().position());
-        auto& life = Need<lifeControl>(*player);
+        auto& life = player->Need<lifeControl>();
         life.dieFall = true;
         life.dieFallSpikes = true;
     }
     if (name == "TUVO" && bossLaser && canKill) {
-        Need<lifeControl>(*player).dieFall = true;
+        player->Need<lifeControl>().dieFall = true;
         audio.PlayOneShot("event:/Corvel/Death_Fire", player->transform().position());
     }
     if (name == "TUVO" && spikes && canKill) {
-        Need<lifeControl>(*player).dieFall = true;
+        player->Need<lifeControl>().dieFall = true;
         audio.PlayOneShot("event:/Corvel/Death_Impaled", here);
     }
     if (name != "raycastDetector" || !canKill) return;
     if (firepit) {
         audio.PlayOneShot("event:/Corvel/Death_Fire", here);
-        auto& life = Need<lifeControl>(*player);
+        auto& life = player->Need<lifeControl>();
         life.dieFall = true;
         life.dieFallSpikes = true;
     }
     if (!spikes && !firepit) { // a fall pit; a boss laser counts as one too
         if (!dontCount) {
-            auto& deaths = Need<GUIDeaths>(*GuiDeath);
+            auto& deaths = GuiDeath->Need<GUIDeaths>();
             deaths.deathFall += 1;
             deaths.Save();
         }
-        Need<lifeControl>(*player).dieFall = true;
+        player->Need<lifeControl>().dieFall = true;
         deathFall.Set3DPosition(player->transform().position());
         deathFall.Start();
     }
     if (spikes) {
-        auto& life = Need<lifeControl>(*player);
+        auto& life = player->Need<lifeControl>();
         life.dieFall = true;
         life.dieFallSpikes = true;
     }
@@ -73,18 +65,18 @@ void killbox::OnTriggerBegin(platform::Collider& other) {
 
 void killbox::OnContactBegin(const platform::Contact& contact) {
     if (!enabled() || !contact.gameObject().CompareTag("Player") || !canKill) return;
-    auto& life = Need<lifeControl>(*player);
+    auto& life = player->Need<lifeControl>();
     if (canHitCorvel) {
         canHitCorvel = false;
         if (!dontCount && life.canSquish) {
             life.canSquish = false;
-            auto& deaths = Need<GUIDeaths>(*GuiDeath);
+            auto& deaths = GuiDeath->Need<GUIDeaths>();
             deaths.deathSquash += 1;
             deaths.Save();
         }
     }
     life.dieFallSpikes = true;
     life.dieFall = true;
-    if (isCrow) Need<platform::SphereCollider>(gameObject()).SetEnabled(false);
+    if (isCrow) gameObject().Need<platform::SphereCollider>().SetEnabled(false);
     Debug::Info("KILLED", &gameObject());
 }

@@ -11,12 +11,6 @@ PLATFORM_REGISTER(objectReset, platform::Behaviour,
                   METHODS(ResetObject))
 
 namespace {
-template <class T> T& Need(GameObject& g) {
-    T* c = g.GetComponent<T>();
-    if (!c) platform::ThrowMissingReference(typeid(T).name());
-    return *c;
-}
-
 // "At rest" means no spin either: a prop left turning would keep turning at its start pose.
 void Stop(platform::Rigidbody& body) {
     body.SetVelocity(Vector3::zero());
@@ -36,23 +30,23 @@ void objectReset::OnUpdate() {
         const float h = Vector3::Distance(player->transform().position(), transform().position());
         // Between 25 and 55 the seesaw keeps whichever state it had last.
         if (h > 55) {
-            Need<platform::Rigidbody>(gameObject()).angularDrag = 99;
+            gameObject().Need<platform::Rigidbody>().angularDrag = 99;
             transform().SetRotation(startRot);
         }
-        if (h < 25) Need<platform::Rigidbody>(gameObject()).angularDrag = 0;
+        if (h < 25) gameObject().Need<platform::Rigidbody>().angularDrag = 0;
     }
     if (isBossBoulder && d > respawnDist) {
         transform().SetPositionAndRotation(startPos, startRot);
-        Need<platform::MeshCollider>(gameObject()).isTrigger = false;
-        auto& body = Need<platform::Rigidbody>(gameObject());
+        gameObject().Need<platform::MeshCollider>().isTrigger = false;
+        auto& body = gameObject().Need<platform::Rigidbody>();
         Stop(body);
         body.constraints = platform::Freeze::PositionX | platform::Freeze::PositionZ;
     }
     if (isAmmoCrate && d > respawnDist) {
         transform().SetPositionAndRotation(startPos, startRot);
-        auto& body = Need<platform::Rigidbody>(gameObject());
+        auto& body = gameObject().Need<platform::Rigidbody>();
         Stop(body);
-        Need<platform::ConstantForce>(gameObject()).force = Vector3(0, -70, 0);
+        gameObject().Need<platform::ConstantForce>().force = Vector3(0, -70, 0);
         body.constraints = 56;
     }
     if (reset_.noOneCanSee()) ResetObject();
@@ -64,9 +58,9 @@ void objectReset::ResetObject() {
     Stop(*body);
     transform().SetRotation(startRot);
     transform().SetPosition(startPos);
-    if (sheepDarkCave && Need<bringSheepOver>(*myCheckPoint).bringSheep)
+    if (sheepDarkCave && myCheckPoint->Need<bringSheepOver>().bringSheep)
         transform().SetPosition(secondPos->transform().position());
-    if (ch0205Box && Need<bringBoxOver>(*myCheckPoint).bringBox)
+    if (ch0205Box && myCheckPoint->Need<bringBoxOver>().bringBox)
         transform().SetPositionAndRotation(secondPos->transform().position(),
                                            secondPos->transform().rotation());
     if (isBossTwoBoulder) body->constraints = 56;

@@ -47,6 +47,13 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    // Like GetComponent, but a missing component throws MissingReference, which ends only the calling
+    // callback (the game's "a missing component ends that call").
+    template <class T> T& Need() const {
+        T* c = GetComponent<T>();
+        if (!c) ThrowMissingReference(typeid(T).name());
+        return *c;
+    }
     // By registered type name (derived types match).
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
