@@ -30,7 +30,7 @@ void cameraManipulator::OnTriggerBegin(platform::Collider& other) {
     }
 }
 
-void cameraManipulator::OnTriggerStay(platform::Collider& other) {
+void cameraManipulator::OnTriggerHold(platform::Collider& other) {
     if (!other.CompareTag("PlayerCamera")) return;
     if (!bossCam && !xCam) Apply();
 }

@@ -20,7 +20,7 @@ public:
 
     void OnStart() override;
     void OnTriggerBegin(platform::Collider& other) override;
-    void OnTriggerStay(platform::Collider& other) override;
+    void OnTriggerHold(platform::Collider& other) override;
 
 private:
     void Apply();

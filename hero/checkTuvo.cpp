@@ -10,7 +10,7 @@ void checkTuvo::OnCreated() {
     chapterIntro->SetActive(false);
 }
 
-void checkTuvo::OnTriggerStay(platform::Collider& other) {
+void checkTuvo::OnTriggerHold(platform::Collider& other) {
     (void)other;
     auto* bag = player->GetComponent<pickupTuvo>();
     if (!bag) platform::ThrowMissingReference("pickupTuvo");

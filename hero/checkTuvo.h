@@ -13,6 +13,6 @@ public:
     Ref<GameObject> chapterIntro;
 
     void OnCreated() override;
-    void OnTriggerStay(platform::Collider& other) override;
+    void OnTriggerHold(platform::Collider& other) override;
     Routine ShowCard();
 };

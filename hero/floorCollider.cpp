@@ -19,7 +19,7 @@ void floorCollider::OnContactBegin(const platform::Contact&) {
     Set(true);
 }
 
-void floorCollider::OnContactStay(const platform::Contact&) {
+void floorCollider::OnContactHold(const platform::Contact&) {
     Set(true);
 }
 

@@ -9,7 +9,7 @@ public:
 
     void OnStart() override;
     void OnContactBegin(const platform::Contact& contact) override;
-    void OnContactStay(const platform::Contact& contact) override;
+    void OnContactHold(const platform::Contact& contact) override;
     void OnContactEnd(const platform::Contact& contact) override;
 
 private:

@@ -26,7 +26,7 @@ void TriggerParent::OnTriggerBegin(platform::Collider& other) {
     }
 }
 
-void TriggerParent::OnTriggerStay(platform::Collider& other) {
+void TriggerParent::OnTriggerHold(platform::Collider& other) {
     if (tagsToCheck.empty() || Listed(other)) {
         colliding = true;
         hitObject = &other.gameObject();

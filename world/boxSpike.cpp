@@ -45,7 +45,7 @@ void boxSpike::OnTriggerBegin(platform::Collider& other) {
     }
 }
 
-void boxSpike::OnTriggerStay(platform::Collider& other) {
+void boxSpike::OnTriggerHold(platform::Collider& other) {
     GameObject& g = other.gameObject();
     if (IsBox(g)) {
         const Quaternion upright =

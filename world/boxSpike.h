@@ -12,6 +12,6 @@ public:
     bool inDarkCave = false;
 
     void OnTriggerBegin(platform::Collider& other) override;
-    void OnTriggerStay(platform::Collider& other) override;
+    void OnTriggerHold(platform::Collider& other) override;
     void OnTriggerEnd(platform::Collider& other) override;
 };

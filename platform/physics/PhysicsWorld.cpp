@@ -1073,11 +1073,11 @@ void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const R
         Engine::Guard(b, name, [&] {
             if (trigger) {
                 if (phase == Phase::Enter) b->OnTriggerBegin(other);
-                if (phase == Phase::Stay) b->OnTriggerStay(other);
+                if (phase == Phase::Stay) b->OnTriggerHold(other);
                 if (phase == Phase::Exit) b->OnTriggerEnd(other);
             } else {
                 if (phase == Phase::Enter) b->OnContactBegin(contact);
-                if (phase == Phase::Stay) b->OnContactStay(contact);
+                if (phase == Phase::Stay) b->OnContactHold(contact);
                 if (phase == Phase::Exit) b->OnContactEnd(contact);
             }
         });

@@ -41,10 +41,10 @@ public:
     virtual void OnRemoved() {}
     // Contacts, after each physics step; also delivered to disabled behaviours.
     virtual void OnTriggerBegin(Collider& other) { (void)other; }
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerHold(Collider& other) { (void)other; }
     virtual void OnTriggerEnd(Collider& other) { (void)other; }
     virtual void OnContactBegin(const Contact& contact) { (void)contact; }
-    virtual void OnContactStay(const Contact& contact) { (void)contact; }
+    virtual void OnContactHold(const Contact& contact) { (void)contact; }
     virtual void OnContactEnd(const Contact& contact) { (void)contact; }
     // After a scene load, with its build index; before the new scene's starts.
     virtual void OnSceneLoaded(int buildIndex) { (void)buildIndex; }

@@ -33,20 +33,20 @@ public:
                              Time::frameCount(), rel});
     }
     void OnTriggerBegin(Collider& c) override { Note("tEnter", c.gameObject().name); }
-    void OnTriggerStay(Collider& c) override { Note("tStay", c.gameObject().name); }
+    void OnTriggerHold(Collider& c) override { Note("tStay", c.gameObject().name); }
     void OnTriggerEnd(Collider& c) override { Note("tExit", c.gameObject().name); }
     void OnContactBegin(const Contact& c) override {
         Note("cEnter", c.collider->gameObject().name, c.relativeVelocity);
     }
-    void OnContactStay(const Contact& c) override { Note("cStay", c.collider->gameObject().name); }
+    void OnContactHold(const Contact& c) override { Note("cStay", c.collider->gameObject().name); }
     void OnContactEnd(const Contact& c) override { Note("cExit", c.collider->gameObject().name); }
 };
 PLATFORM_REGISTER(Recorder, platform::Behaviour, FIELDS(label))
 
 class Thrower : public Recorder {
 public:
-    void OnTriggerStay(Collider& c) override {
-        Recorder::OnTriggerStay(c);
+    void OnTriggerHold(Collider& c) override {
+        Recorder::OnTriggerHold(c);
         throw std::runtime_error("boom");
     }
 };
