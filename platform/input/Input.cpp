@@ -343,33 +343,26 @@ bool AnyKeyOf(const std::vector<ButtonBinding>& buttons, const std::vector<AxisB
 }
 } // namespace
 
-bool InputModule::Button(std::string_view name) const {
-    bool found = false;
+bool InputModule::ButtonState(std::string_view name, bool LatchedState::*field) const {
     auto s = scriptedButtons_.find(name);
-    bool v = s != scriptedButtons_.end() && s->second.held;
-    found = s != scriptedButtons_.end();
-    v = AnyKeyOf(buttons_, axes_, name, found, [&](KeyCode k) { return Key(k).held; }) || v;
+    bool found = s != scriptedButtons_.end();
+    bool v = found && (s->second.*field);
+    v = AnyKeyOf(buttons_, axes_, name, found, [&](KeyCode k) { return Key(k).*field; }) || v;
     if (!found) WarnUnknown("input button", name);
     return v;
 }
 
+bool InputModule::Button(std::string_view name) const {
+    return ButtonState(name, &LatchedState::held);
+}
+
 bool InputModule::ButtonDown(std::string_view name) const {
-    auto s = scriptedButtons_.find(name);
-    bool found = s != scriptedButtons_.end();
-    bool v = found && s->second.down;
-    v = AnyKeyOf(buttons_, axes_, name, found, [&](KeyCode k) { return Key(k).down; }) || v;
-    if (!found) WarnUnknown("input button", name);
-    return v;
+    return ButtonState(name, &LatchedState::down);
 }
 
 bool InputModule::ButtonUp(std::string_view name) const {
     // Released this frame, and no other source of the name still holds it.
-    auto s = scriptedButtons_.find(name);
-    bool found = s != scriptedButtons_.end();
-    bool up = found && s->second.up;
-    up = AnyKeyOf(buttons_, axes_, name, found, [&](KeyCode k) { return Key(k).up; }) || up;
-    if (!found) WarnUnknown("input button", name);
-    return up && !Button(name);
+    return ButtonState(name, &LatchedState::up) && !Button(name);
 }
 
 const LatchedState& InputModule::Key(KeyCode key) const {

@@ -147,6 +147,8 @@ private:
         bool moved = false;
     };
     void WarnUnknown(std::string_view kind, std::string_view name) const;
+    // One latched field (held, down or up) of a named button, from any of its sources.
+    bool ButtonState(std::string_view name, bool LatchedState::*field) const;
     float AnalogOf(const AxisBinding& a) const;
     float DigitalOf(const AxisBinding& a) const;
 
