@@ -18,7 +18,7 @@
 #include "platform/scene/Reflect.h"
 #include "platform/scene/SceneLoader.h"
 #if CORVEL_HAS_VIEWER
-#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/viewer/FrameRenderer.h"
 #include "platform/viewer/Window.h"
 #endif

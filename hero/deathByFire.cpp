@@ -5,7 +5,7 @@
 #include "hero/pickupTuvo.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/ParticleEmitter.h"
 
 PLATFORM_REGISTER(deathByFire, platform::Behaviour,
                   FIELDS(fire, spikeDown, spikeSide, bossOneArm, fallingObject, impaleAnim01, impaleAnim02,

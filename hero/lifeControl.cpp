@@ -6,8 +6,8 @@
 #include "hero/playerStopper.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Ui.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/ScreenTexture.h"
 
 PLATFORM_REGISTER(lifeControl, platform::Behaviour,
                   FIELDS(dieFall, dieFallWolf, dieFallFire, dieFallImpale, dieFallSpikes, canDie, respawnPos,

@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Vector.h"
@@ -28,42 +26,6 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 ScreenToWorldPoint(const Vector3& screenPoint) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
-};
-
-struct Resolution {
-    int width = 0, height = 0, refreshRate = 60;
-};
-
-// The screen: headless 1280 x 720 unless set; never 0.
-class Screen {
-public:
-    static int width();
-    static int height();
-    static bool fullScreen();
-    static void SetFullScreen(bool on);
-    // Non-positive sizes are refused with a logged error.
-    static void SetResolution(int width, int height, bool fullScreen);
-    static Resolution currentResolution();
-    static const std::vector<Resolution>& resolutions();
-    // The frame rate the game asks for (0: as fast as allowed).
-    static int targetFrameRate();
-    static void SetTargetFrameRate(int fps);
-};
-
-// Quality levels 0 (highest) to 2, and vertical sync.
-class QualitySettings {
-public:
-    static constexpr int kLevels = 3;
-    static int GetQualityLevel();
-    static void SetQualityLevel(int level); // clamped to 0..2
-    static int vSyncCount();
-    static void SetVSyncCount(int count); // 0 or more
-};
-
-class Cursor {
-public:
-    static bool visible();
-    static void SetVisible(bool on);
 };
 
 } // namespace platform

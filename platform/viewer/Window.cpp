@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/viewer/FrameRenderer.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"
 #include "platform/viewer/Window.h"

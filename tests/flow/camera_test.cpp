@@ -7,9 +7,8 @@
 #include "flow/SmoothCameraFollow.h"
 #include "hero/lifeControl.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
 #include "platform/testing/World.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HeroScene.h"
 #include "world/pressurePlateEngine.h"
 

@@ -3,7 +3,7 @@
 
 #include "flow/CameraFollow.h"
 #include "flow/SmoothLookFrame.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 

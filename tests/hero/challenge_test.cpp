@@ -6,10 +6,10 @@
 #include "hero/checkTuvo.h"
 #include "hero/loader.h"
 #include "hero/withoutdying.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Preferences.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
 using platform::testing::World;

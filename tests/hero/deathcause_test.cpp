@@ -12,8 +12,8 @@
 #include "hero/playerStopper.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Ui.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
 using platform::testing::World;

@@ -10,9 +10,9 @@
 #include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/testing/World.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HeroScene.h"
 
 using platform::testing::World;

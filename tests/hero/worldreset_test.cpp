@@ -4,9 +4,8 @@
 
 #include "hero/WorldReset.h"
 #include "hero/lifeControl.h"
-#include "platform/render/Renderer.h"
 #include "platform/testing/World.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HeroScene.h"
 
 using platform::testing::World;

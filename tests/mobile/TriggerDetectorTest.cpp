@@ -4,7 +4,7 @@
 
 #include "hero/withoutdying.h"
 #include "mobile/PlayServiceControl.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
 using platform::testing::World;

@@ -8,7 +8,7 @@
 #include "mobile/SavedGameData.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Preferences.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 #include "world/FallingObjectKill.h"
 #include "world/killbox.h"

@@ -3,7 +3,7 @@
 
 #include "hero/lifeControl.h"
 #include "platform/physics/Physics.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 #include "world/TriggerParent.h"
 #include "world/bringSheepOver.h"

@@ -5,7 +5,12 @@
 
 #include "platform/Prelude.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Cursor.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Screen.h"
 #include "platform/testing/World.h"
 
 using platform::Camera;

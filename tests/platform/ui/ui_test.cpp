@@ -6,8 +6,13 @@
 #include "platform/render/Camera.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenTexture.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiEvents.h"
 
 using platform::Gui;
 using platform::GuiCommand;

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/testing/World.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "platform/viewer/FrameRenderer.h"
 
 namespace {

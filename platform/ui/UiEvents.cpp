@@ -1,140 +1,24 @@
-#include "platform/ui/Ui.h"
+#include "platform/ui/UiEvents.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerReceiver.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 
 namespace platform {
-
-// --- layout
-// -------------------------------------------------------------------------------------------------
-namespace {
-RectTransform* ParentRect(const Component& c) {
-    Transform* p = c.transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
-}
-Vector2 Mul(Vector2 a, Vector2 b) {
-    return Vector2(a.x * b.x, a.y * b.y);
-}
-} // namespace
-
-Vector2 RectTransform::size() const {
-    Vector2 parent;
-    if (RectTransform* p = ParentRect(*this))
-        parent = p->size();
-    else if (!EventCamera())
-        parent = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    return Mul(anchorMax - anchorMin, parent) + sizeDelta;
-}
-
-Rect RectTransform::LocalRect() const {
-    Vector2 s = size();
-    return Rect(-s.x * pivot.x, -s.y * pivot.y, s.x, s.y);
-}
-
-Rect RectTransform::ScreenRect() const {
-    Rect parent = ParentRect(*this)
-                      ? ParentRect(*this)->ScreenRect()
-                      : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    Vector2 pmin(parent.x, parent.y), psize(parent.width, parent.height);
-    Vector2 anchorPoint = pmin + Mul(anchorMin + Mul(anchorMax - anchorMin, pivot), psize);
-    Vector2 pivotPoint = anchorPoint + anchoredPosition;
-    Vector3 scale = transform().localScale();
-    Vector2 s = Mul(Mul(anchorMax - anchorMin, psize) + sizeDelta, Vector2(scale.x, scale.y));
-    return Rect(pivotPoint.x - s.x * pivot.x, pivotPoint.y - s.y * pivot.y, s.x, s.y);
-}
-
-Camera* RectTransform::EventCamera() const {
-    for (Transform* t = &transform(); t; t = t->parent())
-        if (auto* canvas = t->gameObject().GetComponent<Canvas>())
-            return canvas->renderMode == 0 ? nullptr : canvas->worldCamera.get();
-    return nullptr;
-}
-
-bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Camera* camera, Vector2& local) const {
-    if (!camera) {
-        Rect r = ScreenRect();
-        Vector3 scale = transform().localScale();
-        Vector2 pivotPoint(r.x + r.width * pivot.x, r.y + r.height * pivot.y);
-        Vector2 d = screenPoint - pivotPoint;
-        local = Vector2(scale.x != 0 ? d.x / scale.x : 0, scale.y != 0 ? d.y / scale.y : 0);
-        return true;
-    }
-    Ray ray = camera->ScreenPointToRay(Vector3(screenPoint.x, screenPoint.y, 0));
-    Plane plane(transform().forward(), transform().position());
-    float enter = 0;
-    if (!plane.Raycast(ray, enter)) return false; // parallel, or the plane is behind the camera
-    Vector3 p = transform().InverseTransformPoint(ray.GetPoint(enter));
-    local = Vector2(p.x, p.y);
-    return true;
-}
-
-bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, Camera* camera) const {
-    Vector2 local;
-    return ScreenPointToLocalPoint(screenPoint, camera, local) && LocalRect().Contains(local);
-}
-
-void Image::SetFillAmount(float amount) {
-    fillAmount = Mathf::Clamp01(amount);
-}
-
-Rect ScreenTexture::ScreenRect() const {
-    return fullScreen ? Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
-                      : pixelRect;
-}
-
-bool ScreenTexture::HitTest(Vector2 screenPoint) const {
-    return isLive() && ScreenRect().Contains(screenPoint);
-}
-
-// --- bindings
-// -------------------------------------------------------------------------------------------------
-void InvokeBindings(const std::vector<EventBinding>& bindings, const Component& owner,
-                    const Json& eventValue) {
-    for (const auto& b : bindings) {
-        GameObject* target = b.target.get();
-        std::string what = b.component + "." + b.method;
-        Component* c = target ? target->GetComponent(b.component) : nullptr;
-        const TypeInfo* type = c ? c->Type() : nullptr;
-        const MethodInfo* m = type ? type->FindMethod(b.method) : nullptr;
-        if (!m) {
-            Debug::Error("UI event of \"" + owner.name() + "\": " +
-                             (!target ? "no target object for " + what
-                              : !c    ? "\"" + target->name + "\" has no " + b.component
-                                      : b.component + " has no registered method \"" + b.method + "\""),
-                         &owner);
-            continue;
-        }
-        Json arg = m->arity == 0 ? Json() : b.argument.value.is_null() ? eventValue : b.argument.value;
-        Engine::Guard(c, "UI event", [&] { m->invoke(*c, arg); });
-    }
-}
-
-void Button::Click() {
-    if (!isLive() || !interactable) return;
-    InvokeBindings(onClick, *this, Json());
-    for (auto& l : listeners_)
-        Engine::Guard(this, "UI event", [&] { l(); });
-}
-
-void Slider::SetValue(float v) {
-    float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-    v = std::clamp(v, lo, hi);
-    if (wholeNumbers) v = std::round(v);
-    if (v == value) return;
-    value = v;
-    InvokeBindings(onValueChanged, *this, value);
-}
-
-// --- pointer dispatch
-// -----------------------------------------------------------------------------------------
 namespace {
 
 class UiModule : public EngineModule {
@@ -309,17 +193,3 @@ GameObject* UiEvents::ElementAt(Vector2 p) {
 }
 
 } // namespace platform
-
-PLATFORM_REGISTER(platform::RectTransform, platform::Component,
-                  FIELDS(anchoredPosition, sizeDelta, pivot, anchorMin, anchorMax), ORDER(-1000))
-PLATFORM_REGISTER(platform::Canvas, platform::Component, FIELDS(renderMode, worldCamera, sortingOrder),
-                  ORDER(-1000))
-PLATFORM_REGISTER(platform::Graphic, platform::Component, FIELDS(color, raycastTarget), .NoFactory())
-PLATFORM_REGISTER(platform::Text, platform::Graphic, FIELDS(text, fontSize, alignment))
-PLATFORM_REGISTER(platform::Image, platform::Graphic, FIELDS(sprite, fillAmount))
-PLATFORM_REGISTER(platform::ScreenTexture, platform::Component,
-                  FIELDS(texture, pixelRect, fullScreen, color, depth))
-PLATFORM_REGISTER(platform::Selectable, platform::Component, FIELDS(interactable), .NoFactory())
-PLATFORM_REGISTER(platform::Button, platform::Selectable, FIELDS(onClick))
-PLATFORM_REGISTER(platform::Slider, platform::Selectable,
-                  FIELDS(value, minValue, maxValue, wholeNumbers, onValueChanged))
