@@ -17,6 +17,7 @@
 #include "platform/scene/FieldPath.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Preferences.h"
 #if CORVEL_HAS_VIEWER
 #include "platform/render/Screen.h"
 #include "platform/viewer/FrameRenderer.h"
@@ -217,7 +218,28 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         std::filesystem::create_directories(eo.userDataDir, ec);
     }
 
+    std::ofstream traceFile;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::trunc);
+        if (!traceFile) {
+            err << "corvel: can't write " << o.trace << "\n";
+            return 1;
+        }
+    }
+    std::ostream& events = o.trace.empty() ? out : traceFile;
     platform::Trace::Clear();
+    // Listening before the engine is made: what its start-up reports (a damaged preference file, say)
+    // belongs in the trace too. Event lines are written as they happen, so a frame's events come before
+    // its frame line.
+    int listener = platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
+        if (o.command == "check") return;
+        events << platform::Trace::ToJson(ev).dump() << "\n";
+    });
+    struct Unlisten {
+        int id;
+        ~Unlisten() { platform::Trace::RemoveListener(id); }
+    } unlisten{listener};
+
     std::unique_ptr<platform::Engine> engine;
     try {
         engine = std::make_unique<platform::Engine>(eo);
@@ -225,6 +247,10 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         err << "corvel: " << e.what() << "\n";
         return 1;
     }
+    // The player's stored progress is at stake: say so where a person sees it, not only in the trace.
+    if (const auto* prefs = engine->module<platform::PreferenceStore>())
+        for (const std::string& problem : prefs->loadProblems())
+            err << "corvel: " << problem << "\n";
 
     std::string scene = o.scene;
     if (scene.empty()) {
@@ -240,25 +266,6 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     }
     int buildIndex = -1;
     std::string file = ResolveScene(*engine, scene, buildIndex);
-
-    std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::trunc);
-        if (!traceFile) {
-            err << "corvel: can't write " << o.trace << "\n";
-            return 1;
-        }
-    }
-    std::ostream& events = o.trace.empty() ? out : traceFile;
-    // Event lines are written as they happen, so a frame's events come before its frame line.
-    int listener = platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
-        if (o.command == "check") return;
-        events << platform::Trace::ToJson(ev).dump() << "\n";
-    });
-    struct Unlisten {
-        int id;
-        ~Unlisten() { platform::Trace::RemoveListener(id); }
-    } unlisten{listener};
 
     platform::InputScript script;
     try {

@@ -1,6 +1,8 @@
 #include "hero/GUIDeaths.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "mobile/AnalyticsDispatcher.h"
 #include "mobile/AnalyticsKeys.h"
@@ -24,20 +26,23 @@ void GUIDeaths::OnStart() {
     isVisible = false;
     const int canload = Preferences::GetInt("canload");
     if (canload == 1) {
-        deathFall = Preferences::GetInt("deathFall");
-        deathImpale = Preferences::GetInt("deathImpale");
-        deathEaten = Preferences::GetInt("deathEaten");
-        deathBird = Preferences::GetInt("deathBird");
-        deathSquash = Preferences::GetInt("deathSquash");
-        deathTuvo = Preferences::GetInt("deathTuvo");
-        deathDrown = Preferences::GetInt("deathDrown");
-        deathFire = Preferences::GetInt("deathFire");
+        // The keys are outside input: a tampered one must not push a counter past what it can count.
+        auto stored = [](const char* key) {
+            return Zorvik::SavedGameData::boundedCounter(Preferences::GetInt(key));
+        };
+        deathFall = stored("deathFall");
+        deathImpale = stored("deathImpale");
+        deathEaten = stored("deathEaten");
+        deathBird = stored("deathBird");
+        deathSquash = stored("deathSquash");
+        deathTuvo = stored("deathTuvo");
+        deathDrown = stored("deathDrown");
+        deathFire = stored("deathFire");
     } else if (canload == 0) {
         deathFall = deathImpale = deathEaten = deathBird = deathSquash = deathTuvo = deathDrown = deathFire =
             0;
     }
-    deathTotal =
-        deathFall + deathImpale + deathEaten + deathBird + deathSquash + deathTuvo + deathDrown + deathFire;
+    deathTotal = SumCounters();
     CurrentCheckpoint = "CheckPoint0";
     RememberCounters();
     if (!_analytics) _analytics = std::make_unique<Zorvik::AnalyticsDispatcher>();
@@ -54,7 +59,21 @@ void GUIDeaths::RememberCounters() {
     _prevDeathFire = deathFire;
 }
 
+int GUIDeaths::SumCounters() const {
+    // Each counter bounded first, so the total never wraps and never goes below zero: the ending's
+    // fewest-deaths challenge reads it.
+    int64_t sum = 0;
+    for (int c :
+         {deathFall, deathImpale, deathEaten, deathBird, deathSquash, deathTuvo, deathDrown, deathFire})
+        sum += Zorvik::SavedGameData::boundedCounter(c);
+    return static_cast<int>(sum);
+}
+
 void GUIDeaths::Save() {
+    // Counters saturate at the record's maximum, so the record stays one every device accepts.
+    for (int* c : {&deathFall, &deathImpale, &deathEaten, &deathBird, &deathSquash, &deathTuvo, &deathDrown,
+                   &deathFire})
+        *c = Zorvik::SavedGameData::boundedCounter(*c);
     Preferences::SetInt("deathFall", deathFall);
     Preferences::SetInt("deathImpale", deathImpale);
     Preferences::SetInt("deathEaten", deathEaten);
@@ -63,8 +82,7 @@ void GUIDeaths::Save() {
     Preferences::SetInt("deathTuvo", deathTuvo);
     Preferences::SetInt("deathDrown", deathDrown);
     Preferences::SetInt("deathFire", deathFire);
-    deathTotal =
-        deathFall + deathImpale + deathEaten + deathBird + deathSquash + deathTuvo + deathDrown + deathFire;
+    deathTotal = SumCounters();
     using Zorvik::SavedGameData;
     SavedGameData::deathFall = deathFall;
     SavedGameData::deathImpale = deathImpale;
@@ -92,7 +110,8 @@ void GUIDeaths::SendGameOver() {
         {K::CoDSquash, deathSquash, _prevDeathSquash}, {K::CoDTuvo, deathTuvo, _prevDeathTuvo},
         {K::CoDDrown, deathDrown, _prevDeathDrown},    {K::CoDFire, deathFire, _prevDeathFire}};
     for (const auto& c : causes)
-        if (c.now - c.before > 0) _analytics->addEventData(c.key, int32_t(c.now - c.before));
+        if (const int64_t rise = int64_t(c.now) - c.before; rise > 0)
+            _analytics->addEventData(c.key, int32_t(std::min<int64_t>(rise, INT32_MAX)));
     _analytics->addEventData(K::CheckpointName, std::string_view(CurrentCheckpoint));
     _analytics->addEventData(K::CheckpointIndex, _getCheckpointIndex(CurrentCheckpoint));
     _analytics->endEvent();

@@ -50,5 +50,6 @@ public:
 private:
     void SendGameOver();
     void RememberCounters();
+    int SumCounters() const;
     std::unique_ptr<Zorvik::AnalyticsDispatcher> _analytics;
 };

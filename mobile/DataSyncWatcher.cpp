@@ -5,6 +5,7 @@
 #include "mobile/SyncSavedGameData.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineModule.h"
+#include "platform/services/Application.h"
 
 namespace Zorvik {
 
@@ -54,7 +55,8 @@ void DataSyncWatcher::OnEnabled() {
 Routine DataSyncWatcher::_periodicallyCheckFlag() {
     for (;;) {
         co_await WaitSeconds(CHECK_INTERVAL);
-        if (shouldSync && !SyncSavedGameData::writingData) {
+        // In the background the flag stays up: the first check after the return writes.
+        if (shouldSync && !SyncSavedGameData::writingData && !platform::Application::inBackground()) {
             shouldSync = false;
             SyncSavedGameData::writeSavedGame();
         }

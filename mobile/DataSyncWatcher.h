@@ -3,9 +3,10 @@
 
 namespace Zorvik {
 
-// Holds the sync flag and, once a second of game time, has the record written when the flag is up and
-// no write is in flight. While the game is paused or in the background the second never runs out, so
-// nothing is written then; the unsynced mark keeps such progress safe until the next write.
+// Holds the sync flag and, once a second of game time, has the record written when the flag is up, no
+// write is in flight and the application is not in the background. While the game is paused the second
+// never runs out, and in the background the check passes, so nothing is written then; the unsynced mark
+// keeps such progress safe until the next write.
 class DataSyncWatcher : public Behaviour {
 public:
     // The sync flag. Its state is shared by every watcher, so a flag raised on a watcher that goes with

@@ -81,11 +81,16 @@ bool settle(uint64_t id) {
     return false;
 }
 
-// The stand-in traces every request it gets; this traces what the facade decides on its own
-// (dropped unlocks, time-outs, writes refused at once).
+// The stand-in traces every request it gets and every answer it gives; this traces what the facade
+// makes of them on its own: dropped unlocks, time-outs, and every write that failed, with its status.
 void trace(const char* request, platform::Json data = platform::Json::object()) {
     data["request"] = request;
     platform::Trace::Emit("services.facade", std::move(data));
+}
+
+void failWrite(PlayServiceRequestStatus status, const char* cause) {
+    trace("writeBinarySave.failed", {{"status", StatusName(status)}, {"cause", cause}});
+    PlayServiceControl::OnFailedToWriteBinarySave.Raise(status);
 }
 
 // The frame hook: time-outs are checked once a frame, after the service delivered its results.
@@ -144,7 +149,10 @@ void PlayServiceControl::unlockAchievement(const std::string& id) {
         trace("unlockAchievement.dropped", {{"id", id}});
         return;
     }
-    uint64_t req = track([] { OnFailedToUnlockAchievement.Raise(); });
+    uint64_t req = track([id] {
+        trace("unlockAchievement.timeout", {{"id", id}});
+        OnFailedToUnlockAchievement.Raise();
+    });
     platform::GameService::ReportProgress(id, 100.0, [req](bool success) {
         if (!settle(req)) return;
         if (success)
@@ -156,7 +164,10 @@ void PlayServiceControl::unlockAchievement(const std::string& id) {
 
 void PlayServiceControl::incrementAchievement(const std::string& id, int amount) {
     if (!state().signedIn) return;
-    uint64_t req = track([] { OnFailedToIncrementAchievement.Raise(); });
+    uint64_t req = track([id] {
+        trace("incrementAchievement.timeout", {{"id", id}});
+        OnFailedToIncrementAchievement.Raise();
+    });
     platform::GameService::Increment(id, amount, [req](bool success) {
         if (!settle(req)) return;
         if (success)
@@ -168,7 +179,10 @@ void PlayServiceControl::incrementAchievement(const std::string& id, int amount)
 
 void PlayServiceControl::loadAchievements() {
     Debug::Info("[INIT] Start loading achievements...");
-    uint64_t req = track([] { OnFailedToLoadAchievements.Raise(); });
+    uint64_t req = track([] {
+        trace("loadAchievements.timeout");
+        OnFailedToLoadAchievements.Raise();
+    });
     platform::GameService::LoadAchievements([req](std::vector<platform::AchievementProgress> list) {
         if (!settle(req)) return;
         if (list.empty()) {
@@ -252,10 +266,7 @@ void PlayServiceControl::readBinarySave() {
 namespace {
 
 void commitTo(const platform::Bytes& data) {
-    uint64_t id = track([] {
-        trace("commit.timeout");
-        PlayServiceControl::OnFailedToWriteBinarySave.Raise(PlayServiceRequestStatus::Timeout);
-    });
+    uint64_t id = track([] { failWrite(PlayServiceRequestStatus::Timeout, "commit timed out"); });
     platform::GameService::CommitSavedGame(
         state().openedSave, platform::LocalDateTimeText(), data,
         [id](platform::GameServiceStatus status, platform::SavedGameHandle) {
@@ -263,29 +274,27 @@ void commitTo(const platform::Bytes& data) {
             if (status == platform::GameServiceStatus::Success)
                 PlayServiceControl::OnWrittenBinarySave.Raise();
             else
-                PlayServiceControl::OnFailedToWriteBinarySave.Raise(
-                    PlayServiceControl::_mapSavedGameRequestStatus(static_cast<int>(status)));
+                failWrite(PlayServiceControl::_mapSavedGameRequestStatus(static_cast<int>(status)),
+                          "commit refused");
         });
 }
 
 // The saved game was closed: open it again under the last name, then commit. The re-open's result is
 // this write's own (never the game's OnOpenedGame), and a write re-opens at most once.
-void reopenThenCommit(platform::Bytes data) {
-    uint64_t id = track([] {
-        trace("reopen.timeout");
-        PlayServiceControl::OnFailedToWriteBinarySave.Raise(PlayServiceRequestStatus::SaveIsClosed);
-    });
+void reopenThenCommit(const std::string& name, platform::Bytes data) {
+    uint64_t id = track([] { failWrite(PlayServiceRequestStatus::SaveIsClosed, "re-open timed out"); });
     platform::GameService::OpenSavedGame(
-        *state().gameName, platform::SavedGameSource::CacheOrNetwork, platform::ConflictPolicy::KeepEarlier,
+        name, platform::SavedGameSource::CacheOrNetwork, platform::ConflictPolicy::KeepEarlier,
         [id, data = std::move(data)](platform::GameServiceStatus status, platform::SavedGameHandle handle) {
             if (!settle(id)) return;
             if (status != platform::GameServiceStatus::Success) {
-                PlayServiceControl::OnFailedToWriteBinarySave.Raise(PlayServiceRequestStatus::SaveIsClosed);
+                failWrite(PlayServiceRequestStatus::SaveIsClosed, "re-open refused");
                 return;
             }
             state().openedSave = handle;
+            // A handle closed already: opening again could go on for ever, so the write ends here.
             if (!PlayServiceControl::isSaveOpen()) {
-                PlayServiceControl::OnFailedToWriteBinarySave.Raise(PlayServiceRequestStatus::SaveIsClosed);
+                failWrite(PlayServiceRequestStatus::SaveIsClosed, "re-opened handle closed");
                 return;
             }
             commitTo(data);
@@ -299,13 +308,13 @@ void PlayServiceControl::writeBinarySave(const platform::Bytes& data) {
         commitTo(data);
         return;
     }
+    // No saved game was ever asked for in this run: there is nothing to open again.
     if (!state().gameName) {
-        trace("writeBinarySave.closed");
-        OnFailedToWriteBinarySave.Raise(PlayServiceRequestStatus::SaveIsClosed);
+        failWrite(PlayServiceRequestStatus::SaveIsClosed, "no open in this run");
         return;
     }
     // A copy: the bytes committed are the ones asked for, whatever happens to the caller's buffer.
-    reopenThenCommit(data);
+    reopenThenCommit(*state().gameName, data);
 }
 
 PlayServiceRequestStatus PlayServiceControl::_mapSavedGameRequestStatus(int serviceStatus) {

@@ -14,4 +14,27 @@ enum class PlayServiceRequestStatus {
     UnknownError = 7,
 };
 
+// The status's name, as traces show it.
+constexpr const char* StatusName(PlayServiceRequestStatus s) {
+    switch (s) {
+    case PlayServiceRequestStatus::Success:
+        return "Success";
+    case PlayServiceRequestStatus::Timeout:
+        return "Timeout";
+    case PlayServiceRequestStatus::InternalError:
+        return "InternalError";
+    case PlayServiceRequestStatus::AuthenticationError:
+        return "AuthenticationError";
+    case PlayServiceRequestStatus::BadInput:
+        return "BadInput";
+    case PlayServiceRequestStatus::InvalidData:
+        return "InvalidData";
+    case PlayServiceRequestStatus::SaveIsClosed:
+        return "SaveIsClosed";
+    case PlayServiceRequestStatus::UnknownError:
+        break;
+    }
+    return "UnknownError";
+}
+
 } // namespace Zorvik::Services

@@ -1,7 +1,9 @@
 #include "mobile/SavedGameData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "platform/core/Text.h"
 #include "platform/runtime/EngineModule.h"
@@ -71,8 +73,10 @@ bool readFlag(std::string_view key) {
     return Preferences::GetInt(key, 0) == 1;
 }
 
+} // namespace
+
 // Everything a record holds besides its version, read before any field is touched.
-struct Loaded {
+struct SavedGameData::Loaded {
     bool canload = false;
     float x = 0, y = 0, z = 0;
     int32_t coinCounter = 0;
@@ -83,7 +87,9 @@ struct Loaded {
     std::array<int32_t, 8> deaths{};
 };
 
-} // namespace
+int32_t SavedGameData::boundedCounter(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, MAX_COUNTER));
+}
 
 void SavedGameData::_allocateDataBuffer() {
     _dataBuffer.assign(BUFFER_SIZE, 0);
@@ -144,7 +150,8 @@ const platform::Bytes& SavedGameData::Bytes() {
     at = _writeSingle(playerPos.x, at);
     at = _writeSingle(playerPos.y, at);
     at = _writeSingle(playerPos.z, at);
-    at = _writeInt32(coinCounter, at);
+    // Bounded as written, so no device ever refuses what this one sends.
+    at = _writeInt32(boundedCounter(coinCounter), at);
     at = _writeBoolArray(chapterFlags, at);
     at = _writeBoolArray(letterFlags, at);
     for (bool* t : tutorialFields())
@@ -152,7 +159,7 @@ const platform::Bytes& SavedGameData::Bytes() {
     at = _writeBool(metTuvo, at);
     at = _writeBool(haveTuvo, at);
     for (int32_t* d : deathFields())
-        at = _writeInt32(*d, at);
+        at = _writeInt32(boundedCounter(*d), at);
     return _dataBuffer;
 }
 
@@ -182,21 +189,18 @@ SavedGameData::RecordCheck SavedGameData::check(std::span<const uint8_t> data) {
     at = _readSingle(data, y, at);
     at = _readSingle(data, z, at);
     _readInt32(data, coins, at);
-    if (!finiteAndBounded(x) || !finiteAndBounded(y) || !finiteAndBounded(z) || coins < 0)
+    auto counterOk = [](int32_t c) { return c >= 0 && c <= MAX_COUNTER; };
+    if (!finiteAndBounded(x) || !finiteAndBounded(y) || !finiteAndBounded(z) || !counterOk(coins))
         return RecordCheck::OutOfRange;
     for (int off = 47; off < BUFFER_SIZE; off += INT32_BYTES) {
         int32_t d;
         _readInt32(data, d, off);
-        if (d < 0) return RecordCheck::OutOfRange;
+        if (!counterOk(d)) return RecordCheck::OutOfRange;
     }
     return RecordCheck::Valid;
 }
 
-bool SavedGameData::update(std::span<const uint8_t> data) {
-    // Validated and parsed straight from the caller's bytes: the shared buffer may be the data of a
-    // pending write, and a rejected record must never end up committed.
-    if (check(data) != RecordCheck::Valid) return false;
-    Loaded l;
+void SavedGameData::_parse(std::span<const uint8_t> data, Loaded& l) {
     int at = _readBool(data, l.canload, INT32_BYTES);
     at = _readSingle(data, l.x, at);
     at = _readSingle(data, l.y, at);
@@ -209,7 +213,29 @@ bool SavedGameData::update(std::span<const uint8_t> data) {
     at = _readBool(data, l.haveTuvo, at);
     for (auto& d : l.deaths)
         at = _readInt32(data, d, at);
+}
 
+SavedGameData::Loaded SavedGameData::_current() {
+    Loaded l;
+    l.canload = canload;
+    l.x = playerPos.x;
+    l.y = playerPos.y;
+    l.z = playerPos.z;
+    l.coinCounter = coinCounter;
+    l.chapters = chapterFlags;
+    l.letters = letterFlags;
+    auto tutorials = tutorialFields();
+    for (size_t i = 0; i < tutorials.size(); ++i)
+        l.tutorials[i] = *tutorials[i];
+    l.metTuvo = metTuvo;
+    l.haveTuvo = haveTuvo;
+    auto deaths = deathFields();
+    for (size_t i = 0; i < deaths.size(); ++i)
+        l.deaths[i] = *deaths[i];
+    return l;
+}
+
+void SavedGameData::_apply(const Loaded& l) {
     canload = l.canload;
     playerPos = Vector3(l.x, l.y, l.z);
     coinCounter = l.coinCounter;
@@ -223,6 +249,60 @@ bool SavedGameData::update(std::span<const uint8_t> data) {
     auto deaths = deathFields();
     for (size_t i = 0; i < deaths.size(); ++i)
         *deaths[i] = l.deaths[i];
+}
+
+bool SavedGameData::update(std::span<const uint8_t> data) {
+    // Validated and parsed straight from the caller's bytes: the shared buffer may be the data of a
+    // pending write, and a rejected record must never end up committed.
+    if (check(data) != RecordCheck::Valid) return false;
+    Loaded l;
+    _parse(data, l);
+    _apply(l);
+    return true;
+}
+
+namespace {
+
+// How far on a record's continue position is, for comparing two: a stored checkpoint beats none, then
+// the furthest chapter reached, then the position further right (the levels run left to right).
+std::tuple<bool, int, float> progressOf(bool canload,
+                                        const std::array<bool, SavedGameData::TOTAL_CHAPTERS>& ch, float x) {
+    int furthest = -1;
+    for (int i = 0; i < SavedGameData::TOTAL_CHAPTERS; ++i)
+        if (ch[static_cast<size_t>(i)]) furthest = i;
+    return {canload, furthest, canload ? x : 0.f};
+}
+
+template <size_t N> void unionInto(std::array<bool, N>& into, const std::array<bool, N>& other) {
+    for (size_t i = 0; i < N; ++i)
+        into[i] = into[i] || other[i];
+}
+
+} // namespace
+
+bool SavedGameData::merge(std::span<const uint8_t> data, PositionFrom* positionFrom) {
+    if (check(data) != RecordCheck::Valid) return false;
+    Loaded loaded;
+    _parse(data, loaded);
+    Loaded m = _current();
+    const bool loadedAhead =
+        progressOf(loaded.canload, loaded.chapters, loaded.x) > progressOf(m.canload, m.chapters, m.x);
+    if (loadedAhead) {
+        m.canload = loaded.canload;
+        m.x = loaded.x;
+        m.y = loaded.y;
+        m.z = loaded.z;
+    }
+    m.coinCounter = std::max(boundedCounter(m.coinCounter), loaded.coinCounter);
+    unionInto(m.chapters, loaded.chapters);
+    unionInto(m.letters, loaded.letters);
+    unionInto(m.tutorials, loaded.tutorials);
+    m.metTuvo = m.metTuvo || loaded.metTuvo;
+    m.haveTuvo = m.haveTuvo || loaded.haveTuvo;
+    for (size_t i = 0; i < m.deaths.size(); ++i)
+        m.deaths[i] = std::max(boundedCounter(m.deaths[i]), loaded.deaths[i]);
+    _apply(m);
+    if (positionFrom) *positionFrom = loadedAhead ? PositionFrom::Loaded : PositionFrom::Local;
     return true;
 }
 
@@ -243,7 +323,7 @@ void SavedGameData::readRegistry() {
     canload = readFlag("canload");
     playerPos = Vector3(Preferences::GetFloat("x", 0.f), Preferences::GetFloat("y", 0.f),
                         Preferences::GetFloat("z", 0.f));
-    coinCounter = Preferences::GetInt("coinsSaved", 0);
+    coinCounter = boundedCounter(Preferences::GetInt("coinsSaved", 0));
     for (int i = 0; i < TOTAL_CHAPTERS; ++i)
         chapterFlags[static_cast<size_t>(i)] = readFlag(chapterKey(i));
     for (size_t i = 0; i < letterNames.size(); ++i)
@@ -255,7 +335,7 @@ void SavedGameData::readRegistry() {
     haveTuvo = readFlag("haveTuvo");
     auto deaths = deathFields();
     for (size_t i = 0; i < deaths.size(); ++i)
-        *deaths[i] = Preferences::GetInt(kDeathKeys[i], 0);
+        *deaths[i] = boundedCounter(Preferences::GetInt(kDeathKeys[i], 0));
 }
 
 void SavedGameData::writeRegistry() {

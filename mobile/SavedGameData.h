@@ -26,6 +26,11 @@ public:
     static constexpr int32_t RECORD_VERSION = 10007;
     // A loaded position beyond this in any axis is corrupt: no level reaches that far.
     static constexpr float MAX_COORDINATE = 1.0e6f;
+    // The largest shard count or death counter: far beyond any real play, and small enough that the eight
+    // death counters add up inside an int32. A loaded record above it is refused like a negative count.
+    static constexpr int32_t MAX_COUNTER = 1000000;
+    // A counter from outside (a preference key, a game field) brought into 0 to MAX_COUNTER.
+    static int32_t boundedCounter(int64_t value);
 
     static int32_t version;
     static bool canload;
@@ -52,6 +57,8 @@ public:
         NewerVersion, // written by a newer build: must not be replaced
         OutOfRange,   // right size and version, but a position or counter no game could produce
     };
+    // Which record a merge took the continue position (canload and playerPos) from.
+    enum class PositionFrom { Local, Loaded };
     static RecordCheck check(std::span<const uint8_t> data);
     // The version stored in a record of the right size, or 0.
     static int32_t recordVersion(std::span<const uint8_t> data);
@@ -60,6 +67,11 @@ public:
     static const platform::Bytes& Bytes();
     // Takes a loaded record: true when it was valid and replaced every field; false with no field changed.
     static bool update(std::span<const uint8_t> data);
+    // Folds a valid loaded record into the fields so that nothing either holds is lost: every flag is the
+    // union, the shard count and each death counter the larger, and the continue position comes from the
+    // record that is further on (the local one on a tie). False with no field changed when the record is
+    // not valid.
+    static bool merge(std::span<const uint8_t> data, PositionFrom* positionFrom = nullptr);
     // A new game: every field but version and playerPos cleared.
     static void reset();
     static void readRegistry();
@@ -70,6 +82,10 @@ public:
     static void resetForNewRun();
 
 private:
+    struct Loaded; // every field but the version
+    static void _parse(std::span<const uint8_t> data, Loaded& out);
+    static Loaded _current();
+    static void _apply(const Loaded& l);
     static void _allocateDataBuffer();
     static int _writeInt32(int32_t value, int offset);
     static int _writeBool(bool value, int offset);

@@ -6,6 +6,7 @@
 #include "mobile/DataSyncWatcher.h"
 #include "mobile/PlayServiceControl.h"
 #include "mobile/SavedGameData.h"
+#include "platform/core/Trace.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineModule.h"
 #include "platform/storage/Preferences.h"
@@ -39,6 +40,33 @@ struct SyncRun : platform::EngineModule {
 };
 const bool kRegistered = platform::ModuleRegistry::Add(
     {"mobile.sync", 900, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
+
+// What the sync made of each answer: records taken, merged or refused, writes done or refused.
+void trace(const char* what, platform::Json data = platform::Json::object()) {
+    data["event"] = what;
+    platform::Trace::Emit("savedgame.sync", std::move(data));
+}
+
+void writeRefused(PlayServiceRequestStatus status, const char* why) {
+    trace("writeRefused", {{"status", Services::StatusName(status)}, {"why", why}});
+    SyncSavedGameData::OnFailedToWriteData.Raise(status);
+}
+
+const char* checkName(SavedGameData::RecordCheck c) {
+    switch (c) {
+    case SavedGameData::RecordCheck::Malformed:
+        return "not a 79-byte record";
+    case SavedGameData::RecordCheck::OlderVersion:
+        return "older version";
+    case SavedGameData::RecordCheck::OutOfRange:
+        return "value out of range";
+    case SavedGameData::RecordCheck::NewerVersion:
+        return "newer version";
+    case SavedGameData::RecordCheck::Valid:
+        break;
+    }
+    return "valid";
+}
 
 } // namespace
 
@@ -78,9 +106,7 @@ void SyncSavedGameData::_onSignedIn() {
 }
 
 void SyncSavedGameData::_onFailedToSignIn() {
-    if (!_loadingSavedGame) return;
-    _loadingSavedGame = false;
-    OnFailedToLoadData.Raise(PlayServiceRequestStatus::UnknownError);
+    _onLoadFailed(PlayServiceRequestStatus::UnknownError);
 }
 
 void SyncSavedGameData::_onOpenedGame() {
@@ -97,30 +123,44 @@ void SyncSavedGameData::_onReadBinarySave(const platform::Bytes& data) {
     if (!_loadingSavedGame) return;
     _loadingSavedGame = false;
     loadedData = true;
-    auto check = SavedGameData::check(data);
-    if (check == SavedGameData::RecordCheck::NewerVersion) {
+    using Check = SavedGameData::RecordCheck;
+    const Check check = SavedGameData::check(data);
+    if (check == Check::NewerVersion) {
         // A newer build's progress: keep it intact for that build.
         _cloudReadOnly = true;
+        trace("cloudReadOnly", {{"version", SavedGameData::recordVersion(data)}});
         OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
         return;
     }
-    if (unsynced()) {
-        // The local progress is ahead of the cloud: keep it and write it up.
-        DataSyncWatcher::Instance()->shouldSync = true;
-        OnFailedToLoadData.Raise(check == SavedGameData::RecordCheck::Valid
-                                     ? PlayServiceRequestStatus::Success
-                                     : PlayServiceRequestStatus::InvalidData);
+    if (check != Check::Valid) {
+        trace("cloudRejected", {{"why", checkName(check)}, {"size", data.size()}});
+        // Nothing in the cloud worth keeping: progress not yet there goes up over it.
+        if (unsynced()) DataSyncWatcher::Instance()->shouldSync = true;
+        OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
         return;
     }
-    if (SavedGameData::update(data))
+    if (!unsynced()) {
+        SavedGameData::update(data);
+        trace("cloudTaken");
         OnLoadedData.Raise();
-    else
-        OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
+        return;
+    }
+    // Both sides may hold progress the other lacks: keep all of it, here and in the cloud.
+    const platform::Bytes before = SavedGameData::Bytes();
+    SavedGameData::PositionFrom from = SavedGameData::PositionFrom::Local;
+    SavedGameData::merge(data, &from);
+    SavedGameData::writeRegistry();
+    DataSyncWatcher::Instance()->shouldSync = true;
+    trace("merged", {{"position", from == SavedGameData::PositionFrom::Local ? "local" : "cloud"},
+                     {"localChanged", SavedGameData::Bytes() != before},
+                     {"coins", SavedGameData::coinCounter}});
+    OnLoadedData.Raise();
 }
 
 void SyncSavedGameData::_onLoadFailed(PlayServiceRequestStatus status) {
     if (!_loadingSavedGame) return;
     _loadingSavedGame = false;
+    trace("loadFailed", {{"status", Services::StatusName(status)}});
     OnFailedToLoadData.Raise(status);
 }
 
@@ -129,11 +169,11 @@ void SyncSavedGameData::writeSavedGame() {
     if (!loadedData) {
         // Committing before the cloud was read could put a fresh device's empty record over the
         // player's progress; the change stays marked and is written once the read is done.
-        OnFailedToWriteData.Raise(PlayServiceRequestStatus::SaveIsClosed);
+        writeRefused(PlayServiceRequestStatus::SaveIsClosed, "cloud not read yet");
         return;
     }
     if (_cloudReadOnly) {
-        OnFailedToWriteData.Raise(PlayServiceRequestStatus::InvalidData);
+        writeRefused(PlayServiceRequestStatus::InvalidData, "cloud holds a newer version");
         return;
     }
     writingData = true;
@@ -144,6 +184,7 @@ void SyncSavedGameData::writeSavedGame() {
 void SyncSavedGameData::_onWrittenBinarySave() {
     if (!writingData) return;
     writingData = false;
+    trace("written", {{"current", _changeCount == _writingChangeCount}});
     // Only the state that was committed counts as synced: a raise during the write keeps the mark.
     if (_changeCount == _writingChangeCount) platform::Preferences::DeleteKey(UNSYNCED_KEY);
 }
@@ -151,6 +192,7 @@ void SyncSavedGameData::_onWrittenBinarySave() {
 void SyncSavedGameData::_onWriteFailed(PlayServiceRequestStatus status) {
     if (!writingData) return;
     writingData = false;
+    trace("writeFailed", {{"status", Services::StatusName(status)}});
     OnFailedToWriteData.Raise(status);
 }
 

@@ -12,10 +12,11 @@ namespace Zorvik {
 // every write the sync watcher asks for.
 //
 // Progress that has not reached the cloud is marked in its own preference key, UNSYNCED_KEY, from the
-// moment the sync flag is raised until a commit of that state succeeds; while it is marked the cloud
-// copy never replaces the local one, and the local record is written up once the cloud has been read.
-// Nothing is committed before the cloud was read in the run, and a cloud record from a newer build is
-// never overwritten.
+// moment the sync flag is raised until a commit of that state succeeds. While it is marked the cloud
+// copy never replaces the local one: a valid cloud record is merged with it (SavedGameData::merge), the
+// merge is stored in the keys and written up. Nothing is committed before the cloud was read in the
+// run, and a cloud record from a newer build is never overwritten. Each decision is traced
+// ("savedgame.sync").
 class SyncSavedGameData {
 public:
     using CallbackNoArg = platform::Event<>;
@@ -27,10 +28,9 @@ public:
     static bool loadedData;
     static bool writingData;
 
-    // The cloud record was read and accepted.
+    // The cloud record was read and taken: as it stands, or merged with local progress not yet in it.
     static CallbackNoArg OnLoadedData;
-    // The load ended without taking a cloud record. Success: the read worked but the local progress,
-    // not yet in the cloud, was kept (and is being written up).
+    // The load ended without taking a cloud record.
     static CallbackResult OnFailedToLoadData;
     static CallbackResult OnFailedToWriteData;
 

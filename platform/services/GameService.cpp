@@ -248,7 +248,9 @@ void GameService::OpenSavedGame(const std::string& name, SavedGameSource source,
     Json d{{"name", name},
            {"source", source == SavedGameSource::CacheOrNetwork ? "cacheOrNetwork" : "network"},
            {"conflict", "keepEarlier"}};
-    Request("open", std::move(d), [name, done](const std::string& status) {
+    // Taken when asked, as the status is: a later script change does not reach an open under way.
+    const bool closed = ServiceHub::Get().OutcomeOf("gameService.open").closedHandle;
+    Request("open", std::move(d), [name, closed, done](const std::string& status) {
         GameServiceStatus st = StatusOf(status);
         SavedGameHandle h;
         if (st == GameServiceStatus::Success && !S().signedIn) st = GameServiceStatus::AuthenticationError;
@@ -259,6 +261,7 @@ void GameService::OpenSavedGame(const std::string& name, SavedGameSource source,
                 h.state_->name = name;
                 h.state_->description = stored.description;
                 h.state_->version = stored.version;
+                h.state_->open = !closed;
             } catch (const std::exception& e) {
                 Debug::Error(std::string("Saved game \"") + name + "\" unreadable: " + e.what());
                 st = GameServiceStatus::InternalError;

@@ -75,13 +75,15 @@ public:
     static void LoadAchievements(std::function<void(std::vector<AchievementProgress>)> done);
     static void ShowAchievementsScreen();
 
+    // A success hands back an open handle, or a closed one when the open is scripted "closedHandle".
     static void OpenSavedGame(const std::string& name, SavedGameSource source, ConflictPolicy policy,
                               std::function<void(GameServiceStatus, SavedGameHandle)> done);
     // The saved game's bytes (empty for one never written).
     static void ReadSavedGame(const SavedGameHandle& handle,
                               std::function<void(GameServiceStatus, std::vector<uint8_t>)> done);
     // Commits new bytes with a description and closes the handle. A handle opened before another commit
-    // of the same saved game conflicts: the earlier stored version is kept and this one is dropped.
+    // of the same saved game conflicts: the earlier stored version is kept and this one is dropped. A
+    // handle that is closed, or was never opened, stores nothing and is answered BadInput.
     static void CommitSavedGame(const SavedGameHandle& handle, const std::string& description,
                                 const std::vector<uint8_t>& bytes,
                                 std::function<void(GameServiceStatus, SavedGameHandle)> done);

@@ -15,7 +15,7 @@ namespace {
 const char* kStatuses[] = {"success", "timeout", "internal", "authentication", "badInput", "failure"};
 
 std::string CheckOne(const Json& o) {
-    if (!o.is_object()) return "expected {\"status\", \"delay\", \"never\"}";
+    if (!o.is_object()) return "expected {\"status\", \"delay\", \"never\", \"closedHandle\"}";
     for (auto it = o.begin(); it != o.end(); ++it) {
         const std::string& k = it.key();
         const Json& v = it.value();
@@ -26,8 +26,8 @@ std::string CheckOne(const Json& o) {
         } else if (k == "delay") {
             if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000)
                 return "delay is a whole number of frames, at least 1";
-        } else if (k == "never") {
-            if (!v.is_boolean()) return "never is true or false";
+        } else if (k == "never" || k == "closedHandle") {
+            if (!v.is_boolean()) return k + " is true or false";
         } else {
             return "unknown key \"" + k + "\"";
         }
@@ -70,6 +70,7 @@ void ServiceHub::Script(const Json& outcomes, const std::string& where) {
         if (v.contains("status")) o.status = v["status"].get<std::string>();
         if (v.contains("delay")) o.delay = v["delay"].get<int>();
         if (v.contains("never")) o.never = v["never"].get<bool>();
+        if (v.contains("closedHandle")) o.closedHandle = v["closedHandle"].get<bool>();
         Script(it.key(), o);
     }
 }

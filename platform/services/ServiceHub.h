@@ -17,6 +17,9 @@ struct ServiceOutcome {
     std::string status = "success";
     int delay = 1;      // frames after the request's frame; at least 1
     bool never = false; // the request is never answered
+    // Saved-game opens only: a success hands back a handle that is closed already, as a service does
+    // whose saved game was closed under it.
+    bool closedHandle = false;
 };
 
 // The one place where the service stand-ins queue their answers: every request is recorded and traced,
@@ -28,7 +31,8 @@ public:
     static ServiceHub& Get();
 
     void Script(const std::string& kind, ServiceOutcome outcome);
-    // {"<kind>": {"status": "timeout", "delay": 3, "never": false}, ...}; throws LoadError naming `where`.
+    // {"<kind>": {"status": "timeout", "delay": 3, "never": false, "closedHandle": false}, ...}; throws
+    // LoadError naming `where`.
     void Script(const Json& outcomes, const std::string& where);
     ServiceOutcome OutcomeOf(const std::string& kind) const;
     // Returns "" when the text is a valid script, else the reason.

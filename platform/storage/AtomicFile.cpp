@@ -14,6 +14,9 @@
 namespace platform {
 namespace {
 int g_crashes = 0;
+// The temporary names Write gives: "<name>.tmp-" and six characters.
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::string_view kTempTail = "XXXXXX";
 
 std::runtime_error Failure(const std::string& what, const std::string& path) {
     return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
@@ -45,7 +48,7 @@ void AtomicFile::Write(const std::string& path, std::string_view bytes) {
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) throw std::runtime_error("can't make the directory of " + path + ": " + ec.message());
-    std::string tmp = path + ".tmp-XXXXXX";
+    std::string tmp = path + std::string(kTempMark) + std::string(kTempTail);
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) throw Failure("can't create a temporary file for", path);
     try {
@@ -87,14 +90,48 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
     return s.str();
 }
 
-std::string AtomicFile::MoveAside(const std::string& path, const std::string& suffix) {
+namespace {
+std::string FreeAsideName(const std::string& path, const std::string& suffix) {
     std::string to = path + "." + suffix;
     std::error_code ec;
     for (int n = 1; std::filesystem::exists(to, ec); ++n)
         to = path + "." + suffix + "-" + std::to_string(n);
+    return to;
+}
+} // namespace
+
+std::string AtomicFile::MoveAside(const std::string& path, const std::string& suffix) {
+    std::string to = FreeAsideName(path, suffix);
+    std::error_code ec;
     std::filesystem::rename(path, to, ec);
     if (ec) throw std::runtime_error("can't move " + path + " aside: " + ec.message());
     return to;
+}
+
+std::string AtomicFile::CopyAside(const std::string& path, const std::string& suffix) {
+    auto bytes = Read(path);
+    if (!bytes) throw std::runtime_error("can't copy " + path + " aside: it does not exist");
+    std::string to = FreeAsideName(path, suffix);
+    Write(to, *bytes);
+    return to;
+}
+
+std::vector<std::string> AtomicFile::RemoveLeftovers(const std::string& path) {
+    std::vector<std::string> removed;
+    std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + std::string(kTempMark);
+    std::error_code ec;
+    std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::filesystem::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTempTail.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm) && std::filesystem::remove(it->path(), rm))
+            removed.push_back(it->path().string());
+    }
+    return removed;
 }
 
 void AtomicFile::SimulateCrashBeforeRename(int count) {

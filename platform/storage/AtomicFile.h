@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,11 @@ public:
     static std::optional<std::string> Read(const std::string& path);
     // Moves a file aside to "<path>.<suffix>" (or "<path>.<suffix>-N" when taken); returns the new path.
     static std::string MoveAside(const std::string& path, const std::string& suffix);
+    // Like MoveAside, but leaves the file where it is and keeps a copy aside.
+    static std::string CopyAside(const std::string& path, const std::string& suffix);
+    // Removes the temporary files that interrupted writes of `path` left beside it; returns their paths.
+    // Call it only while nothing else writes `path`.
+    static std::vector<std::string> RemoveLeftovers(const std::string& path);
 
     // Test hook: the next `count` writes stop after the temporary file is complete and before the
     // rename, as a crash would, and throw.

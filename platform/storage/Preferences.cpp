@@ -1,6 +1,8 @@
 #include "platform/storage/Preferences.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -27,13 +29,19 @@ const char* TypeName(const PreferenceStore::Value& v) {
     }
 }
 
+// A finite number that a float holds without becoming infinite.
+bool FitsFloat(double v) {
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
+
 Json ToJson(const PreferenceStore::Value& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-// Throws LoadError naming the file and the key.
-std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::string& text,
-                                                                 const std::string& file) {
+// Throws LoadError naming the file when the file as a whole is unusable. An entry that is unusable on its
+// own is left out and its reason (naming the file and the key) added to `badEntries`.
+std::map<std::string, PreferenceStore::Value, std::less<>>
+Parse(const std::string& text, const std::string& file, std::vector<std::string>& badEntries) {
     ReadContext ctx;
     ctx.file = file;
     Json doc;
@@ -49,18 +57,22 @@ std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::stri
     std::map<std::string, PreferenceStore::Value, std::less<>> out;
     for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
         ctx.key = "values." + it.key();
-        const Json& e = it.value();
-        if (!e.is_object() || e.size() != 1)
-            ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
-        auto [type, value] = *e.items().begin();
-        if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-            out[it.key()] = value.get<int>();
-        else if (type == "float" && value.is_number())
-            out[it.key()] = value.get<float>();
-        else if (type == "string" && value.is_string())
-            out[it.key()] = value.get<std::string>();
-        else
-            ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+        try {
+            const Json& e = it.value();
+            if (!e.is_object() || e.size() != 1)
+                ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+            auto [type, value] = *e.items().begin();
+            if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
+                out[it.key()] = value.get<int>();
+            else if (type == "float" && value.is_number() && FitsFloat(value.get<double>()))
+                out[it.key()] = value.get<float>();
+            else if (type == "string" && value.is_string())
+                out[it.key()] = value.get<std::string>();
+            else
+                ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+        } catch (const LoadError& e) {
+            badEntries.push_back(e.what());
+        }
     }
     return out;
 }
@@ -72,10 +84,14 @@ PreferenceStore::PreferenceStore(Engine& engine)
 }
 
 void PreferenceStore::Load() {
+    // A write that died before its rename left its temporary file; the store file itself is whole.
+    for (const std::string& gone : AtomicFile::RemoveLeftovers(path_))
+        Trace::Emit("prefs.leftoverRemoved", Json{{"path", gone}});
+    std::vector<std::string> badEntries;
     try {
         std::optional<std::string> text = AtomicFile::Read(path_);
         if (!text) return;
-        values_ = Parse(*text, path_);
+        values_ = Parse(*text, path_, badEntries);
     } catch (const std::exception& e) {
         // The game starts from an empty store; the bad file is kept for whoever wants to look at it.
         values_.clear();
@@ -85,7 +101,24 @@ void PreferenceStore::Load() {
         } catch (const std::exception& m) {
             where = std::string("; ") + m.what();
         }
-        Debug::Error(std::string("Preferences unreadable, starting empty: ") + e.what() + where);
+        problems_.push_back(std::string("Preferences unreadable, starting empty: ") + e.what() + where);
+        Debug::Error(problems_.back());
+        return;
+    }
+    if (badEntries.empty()) return;
+    // Only the bad entries are lost. The original stays in place until the cleaned store replaces it at
+    // the end of the first frame, and a copy of it is kept.
+    std::string where;
+    try {
+        where = "; the original was kept at " + AtomicFile::CopyAside(path_, "corrupt");
+        dirty_ = true;
+    } catch (const std::exception& m) {
+        // No copy: the original is not replaced until something is set.
+        where = std::string("; ") + m.what();
+    }
+    for (const std::string& why : badEntries) {
+        problems_.push_back("Preferences entry dropped: " + why + where);
+        Debug::Warning(problems_.back());
     }
 }
 
@@ -125,6 +158,13 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     Set(key, value);
 }
 void PreferenceStore::SetFloat(std::string_view key, float value) {
+    // The file could not hold it, and one such value would make the whole file unreadable.
+    if (!std::isfinite(value)) {
+        const char* what = std::isnan(value) ? "NaN" : value > 0 ? "+infinity" : "-infinity";
+        Debug::Warning("Preferences: \"" + std::string(key) + "\" refused the non-finite value " + what +
+                       "; it keeps its value");
+        return;
+    }
     Set(key, value);
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/runtime/EngineModule.h"
 
@@ -21,6 +22,7 @@ public:
     float GetFloat(std::string_view key, float fallback) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
     void SetInt(std::string_view key, int value);
+    // A non-finite value is refused with a warning; the key keeps what it held.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
@@ -30,6 +32,9 @@ public:
     bool Save();
 
     const std::string& path() const { return path_; }
+    // What was wrong with the file at start (each naming the file, the fault and where the original was
+    // kept); empty when it loaded whole. Also logged: a warning per bad entry, an error for a lost file.
+    const std::vector<std::string>& loadProblems() const { return problems_; }
     bool dirty() const { return dirty_; }
 
     // Changes are written at the end of the frame that made them, and when the engine stops.
@@ -44,6 +49,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     bool failing_ = false; // the last write failed: log again only after a success
+    std::vector<std::string> problems_;
 };
 
 // Static facade over the current engine's store.

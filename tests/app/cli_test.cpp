@@ -141,4 +141,45 @@ TEST(Cli, EventLinesGoToTheTraceFileWhenOneIsGiven) {
     EXPECT_EQ(ev["level"], "error");
 }
 
+TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // play opens its window on a virtual display
+    const struct {
+        const char* what;
+        const char* text;
+        const char* fault;
+        const char* kept;
+    } cases[] = {
+        {"unreadable", R"({"format": 1, "values": {)", "Preferences unreadable", "moved aside to "},
+        {"one bad entry", R"({"format": 1, "values": {"a": {"int": 1}, "b": {"float": null}}})",
+         "preferences.json: values.b: expected", "the original was kept at "},
+    };
+    for (const char* command : {"run", "play"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command) + " " + c.what);
+            const auto dir = std::filesystem::temp_directory_path() / "corvel-cli-prefs";
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            const std::string prefs = (dir / "preferences.json").string();
+            std::ofstream(prefs) << c.text;
+            const std::string trace = (dir / "trace.jsonl").string();
+            auto r = Corvel({command, kDemo, "--frames", "2", "--data-dir", dir.string(), "--trace", trace});
+            ASSERT_EQ(r.code, 0) << r.err;
+            const std::string aside = prefs + ".corrupt";
+            EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(std::string(c.kept) + aside), std::string::npos) << r.err;
+            EXPECT_TRUE(std::filesystem::exists(aside));
+            bool logged = false;
+            std::ifstream in(trace);
+            for (std::string line; std::getline(in, line);) {
+                auto ev = platform::Json::parse(line);
+                if (ev["event"] == "log" &&
+                    ev["message"].get<std::string>().find(c.fault) != std::string::npos &&
+                    ev["message"].get<std::string>().find(aside) != std::string::npos)
+                    logged = true;
+            }
+            EXPECT_TRUE(logged);
+            std::filesystem::remove_all(dir);
+        }
+}
+
 } // namespace

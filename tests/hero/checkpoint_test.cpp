@@ -212,6 +212,54 @@ TEST_F(Checkpoints, TheCountersComeBackFromTheirKeysOnlyWhenALoadIsAllowed) {
     }
 }
 
+TEST_F(Checkpoints, TamperedCountersNeitherWrapTheTotalNorGoBelowZero) {
+    constexpr int kMax = SavedGameData::MAX_COUNTER;
+    const struct {
+        const char* what;
+        int falls, burns; // as stored in the keys
+        int expectedFalls, expectedTotal;
+    } cases[] = {
+        {"two at 2^31-1", INT_MAX, INT_MAX, kMax, 2 * kMax},
+        {"one at 2^31-1", INT_MAX, 3, kMax, kMax + 3},
+        {"one at -2^31", INT_MIN, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build("");
+        Preferences::SetInt("canload", 1);
+        Preferences::SetInt("deathFall", c.falls);
+        Preferences::SetInt("deathFire", c.burns);
+        w->Step();
+        EXPECT_EQ(deaths().deathFall, c.expectedFalls);
+        EXPECT_EQ(deaths().deathTotal, c.expectedTotal);
+        EXPECT_GT(deaths().deathTotal, 5) << "the fewest-deaths challenge can't be had this way";
+        deaths().deathFall += 1; // one more death, as a killer counts it
+        deaths().Save();
+        EXPECT_LE(deaths().deathFall, kMax);
+        EXPECT_LE(Preferences::GetInt("deathFall"), kMax);
+        EXPECT_GT(deaths().deathTotal, 5);
+        EXPECT_EQ(SavedGameData::check(SavedGameData::Bytes()), SavedGameData::RecordCheck::Valid);
+    }
+    // Scene values kept at the start ("canload" neither 0 nor 1) are summed without wrapping.
+    Build("");
+    w->Write("GUIDeaths.GUIDeaths.deathDrown", INT_MAX);
+    w->Write("GUIDeaths.GUIDeaths.deathSquash", INT_MAX);
+    Preferences::SetInt("canload", 2);
+    w->Step();
+    ASSERT_EQ(deaths().deathDrown, INT_MAX);
+    EXPECT_EQ(deaths().deathTotal, 2 * kMax);
+
+    // Fields set out of range in play saturate too.
+    Build("");
+    w->Step();
+    for (int* counter : {&deaths().deathImpale, &deaths().deathEaten, &deaths().deathBird})
+        *counter = INT_MAX;
+    deaths().Save();
+    EXPECT_EQ(deaths().deathTotal, 3 * kMax);
+    EXPECT_EQ(SavedGameData::deathBird, kMax);
+    EXPECT_EQ(hazardtest::Analytics(*w, "GameOver").back()["DeathByBird"], kMax);
+}
+
 TEST_F(Checkpoints, AfterAFallIntoAPitTheHeroRespawnsAtTheLastCheckpointEntered) {
     Build(CheckPoint("CheckPoint1", 5) + R"(, {"name": "Pit", "position": [10, 1, 0], "components": [
         {"type": "BoxCollider", "isTrigger": true, "size": [2, 4, 4]}, {"type": "killbox"}]})");

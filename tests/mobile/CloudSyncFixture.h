@@ -1,6 +1,7 @@
 #pragma once
 // A few runs of the game on one device (or a second one) against the scripted game service: each run
-// is a fresh engine over the same user data directory, as a restarted process would be.
+// is a fresh engine over the same user data directory, as a restarted process would be. Devices made
+// with UseDevice have preferences of their own and share the first device's cloud.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,8 +26,9 @@ using Status = Zorvik::Services::PlayServiceRequestStatus;
 
 class CloudSync : public ::testing::Test {
 protected:
-    std::string root;     // the device: user data directory (preferences and the service's files)
-    std::string dataRoot; // project data for these runs
+    std::string root;            // the test's directory: devices, the cloud, project data
+    std::string device = "user"; // the device of the next runs: its user data directory under root
+    std::string dataRoot;        // project data for these runs
     std::unique_ptr<platform::testing::World> world;
     std::vector<platform::Subscription> subs;
     int loadedEvents = 0;
@@ -63,10 +65,10 @@ protected:
     void NewRun(bool newDevice = false) {
         EndRun();
         if (newDevice)
-            for (const auto& e : std::filesystem::directory_iterator(root + "/user"))
+            for (const auto& e : std::filesystem::directory_iterator(root + "/" + device))
                 if (e.path().filename() != "game-service") std::filesystem::remove_all(e.path());
         platform::testing::WorldOptions o;
-        o.userDataDir = root + "/user";
+        o.userDataDir = root + "/" + device;
         o.dataRoot = dataRoot;
         world = std::make_unique<platform::testing::World>(R"({"objects": []})", o);
         loadedEvents = 0;
@@ -80,6 +82,18 @@ protected:
             [this](Status s) { loadFailures.push_back(s); }));
         subs.push_back(Zorvik::SyncSavedGameData::OnFailedToWriteData.Subscribe(
             [this](Status s) { writeFailures.push_back(s); }));
+    }
+
+    // The next runs are on device `name`, which has preferences of its own and the same cloud.
+    void UseDevice(const std::string& name) {
+        EndRun();
+        device = name;
+        const std::filesystem::path cloud = root + "/user/game-service";
+        const std::filesystem::path link = root + "/" + name + "/game-service";
+        std::filesystem::create_directories(cloud);
+        std::filesystem::create_directories(link.parent_path());
+        if (name != "user" && !std::filesystem::exists(link))
+            std::filesystem::create_directory_symlink(cloud, link);
     }
 
     platform::ServiceHub& hub() { return platform::ServiceHub::Get(); }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/Application.h"
 #include "tests/mobile/CloudSyncFixture.h"
 
 using namespace mobiletest;
@@ -123,6 +124,10 @@ TEST_F(CloudSync, EachLoadFailureIsReportedInALaterFrameWithItsStatus) {
         EXPECT_EQ(loadedEvents, 0);
         EXPECT_FALSE(SyncSavedGameData::loadedData);
         EXPECT_EQ(SavedGameData::coinCounter, 4);
+        const auto sync = world->Events("savedgame.sync");
+        ASSERT_EQ(sync.size(), 1u);
+        EXPECT_EQ(sync[0].data, (platform::Json{{"status", Zorvik::Services::StatusName(c.expected)},
+                                                {"event", "loadFailed"}}));
 
         // The next title start tries again, once, and takes the cloud copy.
         Script(c.request, "success");
@@ -250,8 +255,8 @@ TEST_P(UnsyncedProgress, IsKeptAgainstAnOlderCloudAndWrittenUp) {
     EXPECT_TRUE(Unsynced());
     TitleStart();
     StepUntilLoadEnds();
-    EXPECT_EQ(loadedEvents, 0); // the older cloud copy was not taken
-    EXPECT_EQ(loadFailures, std::vector<Status>{Status::Success});
+    EXPECT_EQ(loadedEvents, 1); // merged with the older cloud copy, not replaced by it
+    EXPECT_TRUE(loadFailures.empty());
     EXPECT_EQ(SavedGameData::coinCounter, 10);
     EXPECT_EQ(Preferences::GetInt("coinsSaved"), 10);
     world->StepSeconds(1.05);
@@ -294,6 +299,11 @@ TEST_F(CloudSyncPlay, ANewerBuildsRecordIsNeverOverwritten) {
     EXPECT_EQ(writeFailures, std::vector<Status>{Status::InvalidData});
     EXPECT_EQ(Cloud(), newer);
     EXPECT_TRUE(Unsynced());
+    std::vector<std::string> seen;
+    for (const auto& e : world->Events("savedgame.sync"))
+        seen.push_back(e.data["event"].get<std::string>() +
+                       (e.data.contains("status") ? " " + e.data["status"].get<std::string>() : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"cloudReadOnly", "writeRefused InvalidData"}));
 }
 
 TEST_F(CloudSyncPlay, ACorruptCloudRecordChangesNothing) {
@@ -331,6 +341,10 @@ TEST_F(CloudSyncPlay, NoCommitBeforeTheCloudWasRead) {
     EXPECT_FALSE(SyncSavedGameData::writingData);
     EXPECT_TRUE(Unsynced());
     EXPECT_EQ(CoinsIn(Cloud()), 20);
+    const auto refused = world->Events("savedgame.sync");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.back().data["event"], "writeRefused");
+    EXPECT_EQ(refused.back().data["status"], "SaveIsClosed");
 }
 
 TEST_F(CloudSyncPlay, WritesInARunWithoutALoadReportAndRecover) {
@@ -461,10 +475,202 @@ TEST_F(CloudSyncPlay, AnUnansweredCommitTimesOutAndTheNextRaiseWritesAgain) {
     EXPECT_EQ(writeFailures, std::vector<Status>{Status::Timeout});
     EXPECT_FALSE(SyncSavedGameData::writingData);
     EXPECT_TRUE(Unsynced());
+    const auto facade = world->Events("services.facade");
+    ASSERT_EQ(facade.size(), 1u);
+    EXPECT_EQ(facade[0].data, (platform::Json{{"status", "Timeout"},
+                                              {"cause", "commit timed out"},
+                                              {"request", "writeBinarySave.failed"}}));
+    EXPECT_EQ(world->Events("savedgame.sync").back().data["event"], "writeFailed");
     Script("commit", "success");
     BankShards(3);
     world->StepSeconds(1.05);
     StepUntilWritten();
     EXPECT_EQ(CoinsIn(Cloud()), 3);
+    EXPECT_FALSE(Unsynced());
+}
+
+namespace {
+
+// Progress made in play, each piece as the game's writers make it: the key, the record field, the flag.
+struct Play {
+    std::vector<int> chapters; // reached, the last one with its checkpoint at (x, 1, 0)
+    float x = 0;
+    std::vector<const char*> letters;
+    int coins = -1; // banked shards; -1 leaves them
+    int falls = -1, burns = -1;
+    bool moveTutorial = false;
+};
+
+void Do(const Play& p) {
+    for (int c : p.chapters) {
+        Preferences::SetInt("Chapter_" + std::to_string(c) + "_Unlocked", 1);
+        SavedGameData::chapterFlags[size_t(c)] = true;
+    }
+    if (!p.chapters.empty()) {
+        Preferences::SetInt("canload", 1);
+        Preferences::SetFloat("x", p.x);
+        Preferences::SetFloat("y", 1.f);
+        Preferences::SetFloat("z", 0.f);
+        SavedGameData::canload = true;
+        SavedGameData::playerPos = Vector3(p.x, 1.f, 0.f);
+    }
+    for (const char* l : p.letters) {
+        Preferences::SetInt(l, 1);
+        SavedGameData::unlockLetter(l);
+    }
+    if (p.coins >= 0) {
+        Preferences::SetInt("coinsSaved", p.coins);
+        SavedGameData::coinCounter = p.coins;
+    }
+    if (p.falls >= 0) {
+        Preferences::SetInt("deathFall", p.falls);
+        SavedGameData::deathFall = p.falls;
+    }
+    if (p.burns >= 0) {
+        Preferences::SetInt("deathFire", p.burns);
+        SavedGameData::deathFire = p.burns;
+    }
+    if (p.moveTutorial) {
+        Preferences::SetInt("MoveTutorialCompleted", 1);
+        SavedGameData::moveTutorActivated = true;
+    }
+    DataSyncWatcher::Instance()->shouldSync = true;
+}
+
+bool Flag(const platform::Bytes& record, int offset) {
+    return record.size() == 79 && record[size_t(offset)] != 0;
+}
+int32_t IntAt(const platform::Bytes& record, int offset) {
+    return record.size() == 79 ? platform::ReadInt32LE(record.data() + offset) : -1;
+}
+float FloatAt(const platform::Bytes& record, int offset) {
+    return record.size() == 79 ? platform::ReadFloatLE(record.data() + offset) : -1.f;
+}
+
+} // namespace
+
+TEST_F(CloudSyncPlay, AnUnsyncedDeviceMergesWithTheCloudInsteadOfReplacingIt) {
+    NewRun();
+    platform::Bytes cloud = RecordWithCoins(20);
+    for (int c = 0; c < 3; ++c)
+        cloud[size_t(21 + c)] = 1; // three chapters
+    cloud[4] = 1;                  // a checkpoint in chapter 2
+    platform::WriteFloatLE(cloud.data() + 5, 1800.f);
+    PutCloud(cloud);
+    // A new device plays offline before its first cloud read.
+    Script("signIn", "failure");
+    TitleStart();
+    StepUntilLoadEnds();
+    Do({.chapters = {0}, .x = 30.f, .letters = {"twoOpen"}, .coins = 1});
+    world->StepSeconds(1.05);
+    ASSERT_TRUE(Unsynced());
+
+    NewRun();
+    TitleStart();
+    StepUntilLoadEnds();
+    EXPECT_EQ(loadedEvents, 1);
+    EXPECT_EQ(SavedGameData::coinCounter, 20);
+    EXPECT_TRUE(SavedGameData::chapterFlags[2]);
+    EXPECT_TRUE(SavedGameData::letterFlags[1]);
+    EXPECT_EQ(SavedGameData::playerPos.x, 1800.f);
+    // Stored here at once, whatever the title does with the event...
+    EXPECT_EQ(Preferences::GetInt("coinsSaved"), 20);
+    EXPECT_EQ(Preferences::GetInt("Chapter_2_Unlocked"), 1);
+    EXPECT_EQ(Preferences::GetInt("twoOpen"), 1);
+    EXPECT_EQ(Preferences::GetFloat("x"), 1800.f);
+    const auto merged = world->Events("savedgame.sync");
+    ASSERT_FALSE(merged.empty());
+    EXPECT_EQ(merged.back().data["event"], "merged");
+    EXPECT_EQ(merged.back().data["position"], "cloud");
+    // ...and written up.
+    world->StepSeconds(1.05);
+    StepUntilWritten();
+    const platform::Bytes up = Cloud();
+    EXPECT_EQ(CoinsIn(up), 20);
+    EXPECT_TRUE(Flag(up, 21 + 2));
+    EXPECT_TRUE(Flag(up, 28 + 1));
+    EXPECT_FALSE(Unsynced());
+}
+
+TEST_F(CloudSyncPlay, TwoDevicesEachOfflineInTurnLoseNothing) {
+    // Phone A, online: its first progress reaches the cloud.
+    LoadedRun();
+    Do({.chapters = {0}, .x = 100.f, .letters = {"oneOpen"}, .coins = 5, .falls = 3});
+    world->StepSeconds(1.05);
+    StepUntilWritten();
+    ASSERT_FALSE(Unsynced());
+
+    // Phone B, new and offline.
+    UseDevice("phoneB");
+    NewRun();
+    Script("signIn", "failure");
+    TitleStart();
+    StepUntilLoadEnds();
+    Do({.chapters = {0}, .x = 50.f, .letters = {"fiveOpen"}, .coins = 2, .burns = 7, .moveTutorial = true});
+    world->StepSeconds(2.05);
+    EXPECT_EQ(Requests("commit"), 0);
+
+    // Phone A, offline now, plays on.
+    UseDevice("user");
+    NewRun();
+    Script("signIn", "failure");
+    TitleStart();
+    StepUntilLoadEnds();
+    Do({.chapters = {1, 2}, .x = 2600.f, .letters = {"twoOpen"}, .coins = 8, .falls = 5});
+    world->StepSeconds(2.05);
+    EXPECT_EQ(Requests("commit"), 0);
+    EXPECT_EQ(CoinsIn(Cloud()), 5);
+
+    // Both online again, B first, then A.
+    for (const char* phone : {"phoneB", "user"}) {
+        SCOPED_TRACE(phone);
+        UseDevice(phone);
+        LoadedRun();
+        EXPECT_EQ(loadedEvents, 1);
+        world->StepSeconds(1.05);
+        StepUntilWritten();
+        EXPECT_EQ(Requests("commit"), 1);
+        EXPECT_FALSE(Unsynced());
+    }
+    const platform::Bytes cloud = Cloud();
+    for (int chapter : {0, 1, 2})
+        EXPECT_TRUE(Flag(cloud, 21 + chapter)) << "chapter " << chapter;
+    for (int letter : {0, 1, 4})
+        EXPECT_TRUE(Flag(cloud, 28 + letter)) << "letter " << letter;
+    EXPECT_TRUE(Flag(cloud, 40)) << "B's tutorial";
+    EXPECT_EQ(CoinsIn(cloud), 8);
+    EXPECT_EQ(IntAt(cloud, 47), 5) << "A's falls";
+    EXPECT_EQ(IntAt(cloud, 75), 7) << "B's burns";
+    EXPECT_TRUE(Flag(cloud, 4));
+    EXPECT_EQ(FloatAt(cloud, 5), 2600.f) << "A's checkpoint is the furthest on";
+
+    // B, in sync now, takes the whole of it into its keys.
+    UseDevice("phoneB");
+    LoadedRun();
+    EXPECT_EQ(Preferences::GetInt("Chapter_2_Unlocked"), 1);
+    EXPECT_EQ(Preferences::GetInt("twoOpen"), 1);
+    EXPECT_EQ(Preferences::GetInt("coinsSaved"), 8);
+    EXPECT_EQ(Preferences::GetInt("deathFall"), 5);
+    EXPECT_EQ(Preferences::GetInt("deathFire"), 7);
+    EXPECT_EQ(Preferences::GetFloat("x"), 2600.f);
+}
+
+TEST_F(CloudSyncPlay, NothingIsWrittenInTheBackgroundAndProgressGoesUpOnReturn) {
+    LoadedRun();
+    platform::Application::NotifyBackground(true);
+    world->Step(1);
+    ASSERT_TRUE(platform::Application::inBackground());
+    ASSERT_EQ(platform::Time::timeScale(), 1.f); // nothing here pauses the game
+    BankShards(6);
+    world->StepSeconds(5.0);
+    EXPECT_EQ(Requests("commit"), 0);
+    EXPECT_TRUE(DataSyncWatcher::Instance()->shouldSync);
+    EXPECT_TRUE(Unsynced());
+
+    platform::Application::NotifyBackground(false);
+    world->StepSeconds(1.1);
+    StepUntilWritten();
+    EXPECT_EQ(Requests("commit"), 1);
+    EXPECT_EQ(CoinsIn(Cloud()), 6);
     EXPECT_FALSE(Unsynced());
 }

@@ -100,6 +100,83 @@ TEST_F(CloudSync, UnansweredUnlockTimesOutAsAFailure) {
     world->StepSeconds(1.2);
     EXPECT_EQ(ev.failedUnlock, 1);
     EXPECT_EQ(ev.unlocked, 0);
+    ASSERT_EQ(world->Events("services.facade").size(), 1u);
+    EXPECT_EQ(world->Events("services.facade")[0].data,
+              (platform::Json{{"id", "ach-a"}, {"request", "unlockAchievement.timeout"}}));
+}
+
+namespace {
+
+// The facade's own write results, heard directly.
+struct WriteResults {
+    int written = 0;
+    std::vector<Status> failed;
+    std::vector<platform::Subscription> subs;
+    WriteResults() {
+        subs.push_back(PlayServiceControl::OnWrittenBinarySave.Subscribe([this] { ++written; }));
+        subs.push_back(PlayServiceControl::OnFailedToWriteBinarySave.Subscribe(
+            [this](Status s) { failed.push_back(s); }));
+    }
+};
+
+std::string LastFacadeCause(platform::testing::World& w) {
+    auto ev = w.Events("services.facade");
+    return ev.empty() ? std::string() : ev.back().data.value("cause", std::string());
+}
+
+} // namespace
+
+TEST_F(CloudSync, AWriteBeforeAnyOpenFailsAtOnceAndAsksTheServiceNothing) {
+    NewRun();
+    PlayServiceControl::initialize();
+    PlayServiceControl::signIn();
+    world->Step(2);
+    ASSERT_TRUE(PlayServiceControl::SignedIn()); // the service would take any request
+    WriteResults r;
+    const size_t before = hub().requests().size();
+    PlayServiceControl::writeBinarySave(Zorvik::SavedGameData::Bytes());
+    EXPECT_EQ(r.failed, std::vector<Status>{Status::SaveIsClosed}) << "in the call itself";
+    world->Step(5);
+    EXPECT_EQ(hub().requests().size(), before);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.failed.size(), 1u);
+    EXPECT_EQ(LastFacadeCause(*world), "no open in this run");
+}
+
+TEST_F(CloudSync, AReopenThatHandsBackAClosedHandleIsTriedOnceThenSaveIsClosed) {
+    NewRun();
+    TitleStart();
+    StepUntilLoadEnds();
+    ASSERT_TRUE(Zorvik::SyncSavedGameData::loadedData);
+    WriteResults r;
+    BankShards(1);
+    world->StepSeconds(1.05);
+    for (int i = 0; i < 10 && r.written == 0; ++i)
+        world->Step(1);
+    ASSERT_EQ(r.written, 1); // committed on the load's handle, which the commit closed
+    hub().Script("gameService.open", {"success", 1, false, /*closedHandle=*/true});
+    BankShards(2);
+    world->StepSeconds(1.05);
+    for (int i = 0; i < 10 && r.failed.empty(); ++i)
+        world->Step(1);
+    world->StepSeconds(3.0); // room for any further attempt
+    EXPECT_EQ(Requests("open"), 2) << "the load's open and one re-open";
+    EXPECT_EQ(Requests("commit"), 1);
+    EXPECT_EQ(r.failed, std::vector<Status>{Status::SaveIsClosed});
+    EXPECT_EQ(writeFailures, std::vector<Status>{Status::SaveIsClosed});
+    EXPECT_EQ(LastFacadeCause(*world), "re-opened handle closed");
+}
+
+TEST_F(CloudSync, ALoadWhoseOpenHandsBackAClosedHandleEndsAtOnce) {
+    NewRun();
+    PutCloud(RecordWithCoins(30));
+    hub().Script("gameService.open", {"success", 1, false, /*closedHandle=*/true});
+    TitleStart();
+    StepUntilLoadEnds(10); // far less than the time-out
+    EXPECT_EQ(loadFailures, std::vector<Status>{Status::SaveIsClosed});
+    EXPECT_EQ(Requests("read"), 0);
+    EXPECT_FALSE(Zorvik::SyncSavedGameData::loadedData);
+    EXPECT_EQ(Zorvik::SavedGameData::coinCounter, 0);
 }
 
 TEST(PlayServiceStatusMap, ServiceCodesToGameStatuses) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "mobile/RegKeys.h"
 #include "mobile/SavedGameData.h"
@@ -114,6 +115,11 @@ TEST_F(SavedGameDataTest, RejectedRecordsChangeNoField) {
         platform::WriteFloatLE(b.data() + offset, f);
         return b;
     };
+    auto withInt = [&](int offset, int32_t v) {
+        Bytes b = good;
+        platform::WriteInt32LE(b.data() + offset, v);
+        return b;
+    };
     struct Case {
         const char* what;
         Bytes data;
@@ -139,6 +145,11 @@ TEST_F(SavedGameDataTest, RejectedRecordsChangeNoField) {
         {"negative shards", with(17, {0xFF, 0xFF, 0xFF, 0xFF}), SavedGameData::RecordCheck::OutOfRange},
         {"negative falls", with(47, {0xFE, 0xFF, 0xFF, 0xFF}), SavedGameData::RecordCheck::OutOfRange},
         {"negative burns", with(75, {0x00, 0x00, 0x00, 0x80}), SavedGameData::RecordCheck::OutOfRange},
+        {"shards above the maximum", withInt(17, SavedGameData::MAX_COUNTER + 1),
+         SavedGameData::RecordCheck::OutOfRange},
+        {"falls at 2^31-1", withInt(47, INT32_MAX), SavedGameData::RecordCheck::OutOfRange},
+        {"drownings above the maximum", withInt(71, SavedGameData::MAX_COUNTER + 1),
+         SavedGameData::RecordCheck::OutOfRange},
     };
     // A local state that differs from the worked record everywhere it can.
     SavedGameData::playerPos = Vector3(3.f, 4.f, 5.f);
@@ -155,6 +166,131 @@ TEST_F(SavedGameDataTest, RejectedRecordsChangeNoField) {
         EXPECT_EQ(hex(SavedGameData::Bytes()), before);
     }
     EXPECT_EQ(SavedGameData::check(good), SavedGameData::RecordCheck::Valid);
+    for (int offset : {17, 47, 75}) // the maximum itself is a count like any other
+        EXPECT_EQ(SavedGameData::check(withInt(offset, SavedGameData::MAX_COUNTER)),
+                  SavedGameData::RecordCheck::Valid)
+            << offset;
+}
+
+TEST_F(SavedGameDataTest, CountersFromOutsideAreBoundedBeforeTheyReachARecord) {
+    EXPECT_GE(SavedGameData::MAX_COUNTER, 1000000);
+    EXPECT_LE(int64_t(SavedGameData::MAX_COUNTER) * 8, INT32_MAX) << "eight counters sum inside an int";
+    platform::testing::World world;
+    Preferences::SetInt("coinsSaved", INT32_MAX);
+    Preferences::SetInt("deathFall", -5);
+    Preferences::SetInt("deathFire", SavedGameData::MAX_COUNTER + 1);
+    Preferences::SetInt("deathBird", 12);
+    SavedGameData::readRegistry();
+    EXPECT_EQ(SavedGameData::coinCounter, SavedGameData::MAX_COUNTER);
+    EXPECT_EQ(SavedGameData::deathFall, 0);
+    EXPECT_EQ(SavedGameData::deathFire, SavedGameData::MAX_COUNTER);
+    EXPECT_EQ(SavedGameData::deathBird, 12);
+    // A field set out of range in play is written bounded: the record stays one every device takes.
+    SavedGameData::deathSquash = INT32_MAX;
+    SavedGameData::deathTuvo = INT32_MIN;
+    SavedGameData::coinCounter = -3;
+    const Bytes b = SavedGameData::Bytes();
+    EXPECT_EQ(SavedGameData::check(b), SavedGameData::RecordCheck::Valid);
+    EXPECT_EQ(platform::ReadInt32LE(b.data() + 17), 0);
+    EXPECT_EQ(platform::ReadInt32LE(b.data() + 63), SavedGameData::MAX_COUNTER);
+    EXPECT_EQ(platform::ReadInt32LE(b.data() + 67), 0);
+}
+
+namespace {
+
+// A record built from a description of its fields.
+struct Side {
+    bool canload = false;
+    float x = 0, y = 0;
+    int32_t coins = 0;
+    std::vector<int> chapters, letters;
+    bool moveTutor = false, haveTuvo = false;
+    int32_t falls = 0, burns = 0;
+};
+
+void setFields(const Side& s) {
+    SavedGameData::resetForNewRun();
+    SavedGameData::canload = s.canload;
+    SavedGameData::playerPos = Vector3(s.x, s.y, 0.5f);
+    SavedGameData::coinCounter = s.coins;
+    for (int c : s.chapters)
+        SavedGameData::chapterFlags[size_t(c)] = true;
+    for (int l : s.letters)
+        SavedGameData::letterFlags[size_t(l)] = true;
+    SavedGameData::moveTutorActivated = s.moveTutor;
+    SavedGameData::haveTuvo = s.haveTuvo;
+    SavedGameData::deathFall = s.falls;
+    SavedGameData::deathFire = s.burns;
+}
+
+Bytes recordOf(const Side& s) {
+    setFields(s);
+    return SavedGameData::Bytes();
+}
+
+} // namespace
+
+TEST_F(SavedGameDataTest, AMergeKeepsEverythingEitherRecordHolds) {
+    struct Case {
+        const char* what;
+        Side local, loaded;
+        Side expected;
+        SavedGameData::PositionFrom from;
+    };
+    using From = SavedGameData::PositionFrom;
+    const Case cases[] = {
+        {"the cloud is further on",
+         {true, 40.f, 1.f, 1, {0}, {2}, true, false, 3, 0},
+         {true, 900.f, 1.f, 20, {0, 1, 2}, {0}, false, true, 1, 4},
+         {true, 900.f, 1.f, 20, {0, 1, 2}, {0, 2}, true, true, 3, 4},
+         From::Loaded},
+        {"the local record is further on",
+         {true, 50.f, 1.f, 7, {0, 3}, {}, false, false, 0, 9},
+         {true, 2000.f, 1.f, 3, {0, 1}, {11}, false, false, 5, 2},
+         {true, 50.f, 1.f, 7, {0, 1, 3}, {11}, false, false, 5, 9},
+         From::Local},
+        {"same chapter: the checkpoint further right",
+         {true, 100.f, 1.f, 0, {1}, {}, false, false, 0, 0},
+         {true, 300.f, 1.f, 0, {1}, {}, false, false, 0, 0},
+         {true, 300.f, 1.f, 0, {1}, {}, false, false, 0, 0},
+         From::Loaded},
+        {"a tie keeps the local position",
+         {true, 100.f, 1.f, 2, {1}, {}, false, false, 0, 0},
+         {true, 100.f, 7.f, 5, {1}, {}, false, false, 0, 0},
+         {true, 100.f, 1.f, 5, {1}, {}, false, false, 0, 0},
+         From::Local},
+        {"a stored checkpoint beats none",
+         {false, 0.f, 1.f, 0, {4}, {}, false, false, 0, 0},
+         {true, 10.f, 1.f, 0, {0}, {}, false, false, 0, 0},
+         {true, 10.f, 1.f, 0, {0, 4}, {}, false, false, 0, 0},
+         From::Loaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes loaded = recordOf(c.loaded);
+        const Bytes expected = recordOf(c.expected);
+        setFields(c.local);
+        From from{};
+        ASSERT_TRUE(SavedGameData::merge(loaded, &from));
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(hex(SavedGameData::Bytes()), hex(expected));
+        // The same the other way round, but for the position on a tie.
+        if (c.from == From::Local && c.local.x == c.loaded.x) continue;
+        const Bytes local = recordOf(c.local);
+        setFields(c.loaded);
+        ASSERT_TRUE(SavedGameData::merge(local));
+        EXPECT_EQ(hex(SavedGameData::Bytes()), hex(expected));
+    }
+
+    // An invalid record merges nothing.
+    setFields(cases[0].local);
+    const std::string before = hex(SavedGameData::Bytes());
+    Bytes newer = recordOf(cases[0].loaded);
+    newer[0] = 0x18;
+    setFields(cases[0].local);
+    EXPECT_FALSE(SavedGameData::merge(newer));
+    EXPECT_FALSE(SavedGameData::merge(Bytes(78, 0)));
+    EXPECT_EQ(hex(SavedGameData::Bytes()), before);
 }
 
 TEST_F(SavedGameDataTest, RejectedRecordNeverReachesTheSharedBuffer) {

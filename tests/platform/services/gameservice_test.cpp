@@ -249,6 +249,36 @@ TEST_F(GameServiceRuns, AConflictKeepsTheEarlierStoredVersion) {
     EXPECT_EQ(Read(*w, last), (std::vector<uint8_t>{3, 3, 3}));
 }
 
+TEST_F(GameServiceRuns, AnOpenCanBeScriptedToHandBackAClosedHandle) {
+    auto w = Run();
+    SignIn(*w);
+    ServiceHub::Get().Script("gameService.open", ServiceOutcome{"success", 1, false, /*closedHandle=*/true});
+    SavedGameHandle h = Open(*w, "QDR_SavedGame");
+    EXPECT_FALSE(h.isOpen()) << "a success, but closed already";
+    EXPECT_EQ(h.name(), "QDR_SavedGame");
+    bool done = false;
+    GameServiceStatus st{};
+    GameService::CommitSavedGame(h, "now", {1}, [&](GameServiceStatus s, SavedGameHandle) {
+        st = s;
+        done = true;
+    });
+    StepUntil(*w, done);
+    EXPECT_EQ(st, GameServiceStatus::BadInput);
+    EXPECT_FALSE(fs::exists(GameService::SavedGamePath("QDR_SavedGame")));
+
+    // A write that never had an open is answered too, and stores nothing.
+    done = false;
+    GameService::CommitSavedGame(SavedGameHandle{}, "now", {1}, [&](GameServiceStatus s, SavedGameHandle) {
+        st = s;
+        done = true;
+    });
+    StepUntil(*w, done);
+    EXPECT_EQ(st, GameServiceStatus::BadInput);
+
+    ServiceHub::Get().Script("gameService.open", ServiceOutcome{});
+    EXPECT_TRUE(Open(*w, "QDR_SavedGame").isOpen());
+}
+
 TEST_F(GameServiceRuns, SavedGameNamesNeverLeaveTheirDirectory) {
     auto w = Run();
     SignIn(*w);
@@ -286,10 +316,18 @@ TEST(ServiceScript, InputScriptsSetOutcomesAndBadOnesAreRefused) {
     ServiceOutcome o = ServiceHub::Get().OutcomeOf("gameService.signIn");
     EXPECT_EQ(o.status, "timeout");
     EXPECT_EQ(o.delay, 4);
+    EXPECT_FALSE(o.closedHandle);
+    platform::InputScript::Parse(
+        platform::Json::parse(R"([{"frame": 3, "services": {"gameService.open": {"closedHandle": true}}}])"),
+        "input.json")
+        .Apply(3);
+    EXPECT_TRUE(ServiceHub::Get().OutcomeOf("gameService.open").closedHandle);
+    EXPECT_EQ(ServiceHub::Get().OutcomeOf("gameService.open").status, "success");
     const char* bad[] = {
         R"([{"frame": 1, "services": {"gameService.signIn": {"status": "maybe"}}}])",
         R"([{"frame": 1, "services": {"gameService.signIn": {"delay": 0}}}])",
         R"([{"frame": 1, "services": {"gameService.signIn": {"colour": 1}}}])",
+        R"([{"frame": 1, "services": {"gameService.open": {"closedHandle": 1}}}])",
         R"([{"frame": 1, "services": []}])",
     };
     for (const char* b : bad) {

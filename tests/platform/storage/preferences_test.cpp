@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "platform/Prelude.h"
@@ -147,16 +148,29 @@ TEST_F(TwoRuns, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
         std::ifstream in(File());
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
     }
+    // Neither write got to its rename: two temporaries are left, and only theirs look like ours.
+    int leftovers = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        leftovers += e.path().filename().string().rfind("preferences.json.tmp-", 0) == 0;
+    EXPECT_EQ(leftovers, 2);
+    std::ofstream(dir + "/preferences.json.tmp-keep") << "not a temporary of ours";
+    std::ofstream(dir + "/other.json.tmp-abcdef") << "another file's";
     auto w = Run();
     EXPECT_EQ(Preferences::GetInt("GUIDeaths", 0), 1);
     EXPECT_TRUE(w->Logs().empty()) << "the old file is whole: nothing to complain about";
+    EXPECT_EQ(w->Events("prefs.leftoverRemoved").size(), 2u);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"preferences.json", "preferences.json.tmp-keep",
+                                            "other.json.tmp-abcdef"}));
 }
 
 TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
     const std::string bad[] = {
-        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",         // cut off
-        "{\"format\": 1, \"values\": {\"a\": {\"int\": \"one\"}}}", // wrong type
-        "{\"format\": 9, \"values\": {}}",                          // unknown format
+        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",   // cut off
+        "{\"format\": 9, \"values\": {\"a\": {\"int\": 1}}}", // unknown format
+        "{\"format\": 1, \"values\": [1]}",                   // no values object
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
@@ -165,6 +179,9 @@ TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
             auto w = Run();
             EXPECT_TRUE(w->Logged("Preferences unreadable", platform::LogLevel::Error));
             EXPECT_TRUE(w->Logged(File()));
+            ASSERT_EQ(Preferences::Store().loadProblems().size(), 1u);
+            EXPECT_NE(Preferences::Store().loadProblems()[0].find("moved aside to " + File() + ".corrupt"),
+                      std::string::npos);
             EXPECT_FALSE(Preferences::HasKey("a"));
             std::ifstream aside(File() + ".corrupt");
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
@@ -176,6 +193,76 @@ TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
         fs::remove(File() + ".corrupt");
         fs::remove(File());
     }
+}
+
+TEST_F(TwoRuns, ABadEntryLosesOnlyItselfAndIsReportedWithItsKey) {
+    const struct {
+        const char* what;
+        const char* entry;
+    } cases[] = {
+        {"wrong type", R"({"int": "one"})"},
+        {"null", R"({"float": null})"},
+        {"unknown kind", R"({"bool": 1})"},
+        {"int with a fraction", R"({"int": 1.5})"},
+        {"int beyond 32 bits", R"({"int": 3000000000})"},
+        {"float beyond a float", R"({"float": 1e39})"},
+        {"two kinds", R"({"int": 1, "float": 2})"},
+        {"not an object", R"(7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string(R"({"format": 1, "values": {"a": {"int": 4}, "broken": )") +
+                                 c.entry + R"(, "f": {"float": 0.5}, "s": {"string": "x"}}})";
+        std::ofstream(File()) << text;
+        {
+            auto w = Run();
+            EXPECT_EQ(Preferences::GetInt("a", 0), 4);
+            EXPECT_EQ(Preferences::GetFloat("f", 0.f), 0.5f);
+            EXPECT_EQ(Preferences::GetString("s", ""), "x");
+            EXPECT_FALSE(Preferences::HasKey("broken"));
+            EXPECT_TRUE(w->Logged(File() + ": values.broken:", platform::LogLevel::Warning));
+            EXPECT_FALSE(w->Logged("Preferences unreadable"));
+            ASSERT_EQ(Preferences::Store().loadProblems().size(), 1u);
+            EXPECT_NE(Preferences::Store().loadProblems()[0].find("kept at " + File() + ".corrupt"),
+                      std::string::npos);
+            std::ifstream aside(File() + ".corrupt");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "the original bytes";
+            w->Step(1);
+        }
+        // The store was written without the bad entry: the next run is clean.
+        auto w = Run();
+        EXPECT_EQ(Preferences::GetInt("a", 0), 4);
+        EXPECT_EQ(Preferences::GetString("s", ""), "x");
+        EXPECT_TRUE(w->Logs().empty());
+        EXPECT_TRUE(Preferences::Store().loadProblems().empty());
+        fs::remove(File() + ".corrupt");
+        fs::remove(File());
+    }
+}
+
+TEST_F(TwoRuns, ANonFiniteFloatIsRefusedAndTheKeyKeepsItsValue) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    {
+        auto w = Run();
+        Preferences::SetFloat("x", 2.5f);
+        Preferences::SetInt("coinsSaved", 9);
+        for (float v : bad) {
+            Preferences::SetFloat("x", v);
+            Preferences::SetFloat("fresh", v);
+        }
+        EXPECT_EQ(Preferences::GetFloat("x", 0.f), 2.5f);
+        EXPECT_FALSE(Preferences::HasKey("fresh"));
+        EXPECT_TRUE(w->Logged("\"x\" refused the non-finite value NaN", platform::LogLevel::Warning));
+        EXPECT_TRUE(
+            w->Logged("\"fresh\" refused the non-finite value -infinity", platform::LogLevel::Warning));
+        EXPECT_EQ(w->Events("prefs.set").size(), 2u) << "a refused value is no write";
+        w->Step(1);
+    }
+    auto w = Run();
+    EXPECT_EQ(Preferences::GetFloat("x", 0.f), 2.5f);
+    EXPECT_EQ(Preferences::GetInt("coinsSaved", 0), 9);
+    EXPECT_TRUE(w->Logs().empty());
 }
 
 TEST(KeyFileName, NamesNeverLeaveTheirDirectory) {
