@@ -88,6 +88,11 @@ public:
     // Calls a callback on every live behaviour of every object, in dispatch order (background notices,
     // after-load notices).
     void Broadcast(const char* callback, const std::function<void(Behaviour&)>& fn);
+    // Whether a behaviour takes this frame's per-frame calls: started, live, and not activated during
+    // the frame (its first calls come in the next one).
+    bool TakesFrameCalls(const Behaviour& b) const {
+        return b.started_ && b.live_ && b.liveFrame_ < time_.frameCount;
+    }
 
     // --- used by the object model and modules ---
     struct TimeState {
