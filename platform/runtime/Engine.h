@@ -116,7 +116,6 @@ public:
     void StopRoutine(Behaviour& owner, RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const;
     int RunningCount(const Behaviour& owner, std::string_view name) const;
-    void ResumeStepRoutines();
     // Resumes routines waiting on a predicate that now holds (a completed asynchronous load).
     void ResumeReadyPredicates();
     GameObject* AdoptObject(std::unique_ptr<GameObject> object); // takes ownership, keeps creation order
@@ -132,6 +131,8 @@ private:
     void JoinPhases();
     void ResumeRoutines(RoutineWait::Kind kind);
     bool DriveRoutine(RoutineEntry& entry);
+    bool WaitHolds(RoutineEntry& entry, const RoutineWait& wait);
+    void ReportRoutineFailure(RoutineEntry& entry, std::exception_ptr error);
     void FlushRemovals();
     void RemoveObjectNow(GameObject* object);
     void DestroyAll();
