@@ -56,8 +56,8 @@ void Health::OnUpdate() {
     if (isHero && currentHealth <= 0) counter += Time::deltaTime();
     // The counter restarts at 1 after a death; only hit points at or below zero may bring the next one,
     // or a short delay would repeat the death in every frame.
-    if (counter > loadDelay && currentHealth <= 0 && !diedForGood_) Death();
-    if (dead && gameObject().CompareTag("Enemy") && !diedForGood_) Death();
+    if (counter > loadDelay && currentHealth <= 0) Death();
+    if (dead && gameObject().CompareTag("Enemy")) Death();
 }
 
 void Health::OnContactBegin(const platform::Contact& contact) {
@@ -86,6 +86,9 @@ void Health::OnTriggerBegin(platform::Collider& other) {
 }
 
 void Health::Death() {
+    // Whoever calls (its own frame, a shot, the fader, the dog's distance rule), a death for good is the
+    // last: a second one would make its remains again and release the hero's lock again.
+    if (diedForGood_) return;
     Throwing* carrier = nullptr;
     if (gameObject().CompareTag("Player")) {
         throwing = gameObject().GetComponent<Throwing>();
@@ -116,7 +119,6 @@ void Health::Death() {
         currentHealth = defHealth;
         return;
     }
-    // Dies for good, once: its templates are made once and the object rests in the graveyard.
     diedForGood_ = true;
     for (const auto& t : spawnOnDeath)
         if (t) platform::Instantiate(*t, transform().position(), transform().rotation());

@@ -50,5 +50,5 @@ public:
 
 private:
     void Hurt();
-    bool diedForGood_ = false; // a death for good happens once
+    bool diedForGood_ = false; // after it, Death does nothing
 };

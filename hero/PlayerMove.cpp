@@ -104,7 +104,8 @@ void PlayerMove::OnUpdate() {
     if (canFly) {
         accel = 8000;
         grounded = true;
-        (*GameObject::Find("mainCamera")).Need<SmoothCameraFollow>().followdistance = Vector3(0, 0, 800);
+        const Ref<GameObject> camera = GameObject::Find("mainCamera");
+        camera->Need<SmoothCameraFollow>().followdistance = Vector3(0, 0, 800);
         const float v = TouchControls::GetAxisRaw("Vertical");
         if (v == 1) body().AddForce(Vector3(0, 50, 0));
         if (v == -1) body().AddForce(Vector3(0, -50, 0));

@@ -326,15 +326,17 @@ void Animator::RunIKPass() {
     for (auto& g : ik_)
         g = IK{};
     lookAtWeight_ = 0;
+    const Engine& engine = Engine::Current();
     for (int l = 0; l < layerCount(); ++l) {
         if (!controller.layers.empty() && !controller.layers[static_cast<size_t>(l)].ikPass) continue;
         // Behaviours may add or remove components from the callback: walk a snapshot of references.
         std::vector<Ref<Behaviour>> targets;
         for (const auto& c : gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isLive()) targets.emplace_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && engine.TakesFrameCalls(*b))
+                targets.emplace_back(b);
         for (auto& ref : targets) {
             Behaviour* b = ref.get();
-            if (!b || !b->isLive()) continue;
+            if (!b || !engine.TakesFrameCalls(*b)) continue;
             Engine::Guard(b, "IK pass", [&] { b->OnIKPass(l); });
         }
     }

@@ -576,14 +576,27 @@ bool Engine::DriveRoutine(RoutineEntry& e) {
             h.resume();
         }
     } catch (...) {
-        Behaviour* b = e.owner.get();
-        ReportFailure(b, ("routine " + (e.name.empty() ? std::string("(unnamed)") : e.name)).c_str(),
-                      std::current_exception());
-        e.stopped = true;
+        ReportRoutineFailure(e, std::current_exception());
     }
     e.running = false;
     if (e.root.done()) e.stopped = true;
     return !e.stopped;
+}
+
+void Engine::ReportRoutineFailure(RoutineEntry& e, std::exception_ptr error) {
+    ReportFailure(e.owner.get(), ("routine " + (e.name.empty() ? std::string("(unnamed)") : e.name)).c_str(),
+                  std::move(error));
+    e.stopped = true;
+}
+
+bool Engine::WaitHolds(RoutineEntry& e, const RoutineWait& w) {
+    // The condition is part of the routine's step: when it throws, the routine ends as a failing step would.
+    try {
+        return w.predicate && w.predicate();
+    } catch (...) {
+        ReportRoutineFailure(e, std::current_exception());
+        return false;
+    }
 }
 
 void Engine::ResumeRoutines(RoutineWait::Kind phase) {
@@ -612,14 +625,7 @@ void Engine::ResumeRoutines(RoutineWait::Kind phase) {
             ready = phase == RoutineWait::Kind::Seconds && frame > w.startFrame;
             break;
         case RoutineWait::Kind::Until:
-            if (phase == RoutineWait::Kind::Seconds && frame > w.startFrame) {
-                try {
-                    ready = w.predicate && w.predicate();
-                } catch (...) {
-                    ReportFailure(e.owner.get(), "routine wait", std::current_exception());
-                    e.stopped = true;
-                }
-            }
+            ready = phase == RoutineWait::Kind::Seconds && frame > w.startFrame && WaitHolds(e, w);
             break;
         case RoutineWait::Kind::None:
         case RoutineWait::Kind::Child:
@@ -638,21 +644,10 @@ void Engine::ResumeReadyPredicates() {
         RoutineEntry& e = *routines_[i];
         if (e.stopped || e.running || !e.owner) continue;
         const RoutineWait& w = Leaf(e.root.handle()).promise().wait;
-        if (w.kind != RoutineWait::Kind::Until) continue;
-        bool ready = false;
-        try {
-            ready = w.predicate && w.predicate();
-        } catch (...) {
-            e.stopped = true;
-        }
-        if (ready) DriveRoutine(e);
+        if (w.kind == RoutineWait::Kind::Until && WaitHolds(e, w)) DriveRoutine(e);
     }
     --routineWalk_;
     PruneRoutines();
-}
-
-void Engine::ResumeStepRoutines() {
-    ResumeRoutines(RoutineWait::Kind::Step);
 }
 
 void Engine::StopRoutinesOf(Behaviour& owner) {

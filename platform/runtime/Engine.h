@@ -88,6 +88,11 @@ public:
     // Calls a callback on every live behaviour of every object, in dispatch order (background notices,
     // after-load notices).
     void Broadcast(const char* callback, const std::function<void(Behaviour&)>& fn);
+    // Whether a behaviour takes this frame's per-frame calls: started, live, and not activated during
+    // the frame (its first calls come in the next one).
+    bool TakesFrameCalls(const Behaviour& b) const {
+        return b.started_ && b.live_ && b.liveFrame_ < time_.frameCount;
+    }
 
     // --- used by the object model and modules ---
     struct TimeState {
@@ -111,7 +116,6 @@ public:
     void StopRoutine(Behaviour& owner, RoutineHandle handle);
     bool IsRunning(RoutineHandle handle) const;
     int RunningCount(const Behaviour& owner, std::string_view name) const;
-    void ResumeStepRoutines();
     // Resumes routines waiting on a predicate that now holds (a completed asynchronous load).
     void ResumeReadyPredicates();
     GameObject* AdoptObject(std::unique_ptr<GameObject> object); // takes ownership, keeps creation order
@@ -127,6 +131,8 @@ private:
     void JoinPhases();
     void ResumeRoutines(RoutineWait::Kind kind);
     bool DriveRoutine(RoutineEntry& entry);
+    bool WaitHolds(RoutineEntry& entry, const RoutineWait& wait);
+    void ReportRoutineFailure(RoutineEntry& entry, std::exception_ptr error);
     void FlushRemovals();
     void RemoveObjectNow(GameObject* object);
     void DestroyAll();

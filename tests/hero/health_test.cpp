@@ -2,6 +2,8 @@
 // its respawn, impact damage, and deaths for good of enemies.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "hero/DealDamage.h"
 #include "hero/Entity.h"
 #include "hero/Health.h"
@@ -184,6 +186,59 @@ TEST_F(Hits, ACrowDiesAtOnceWhenAShotEntersIt) {
     w->Object("Shot").transform().SetPosition(Vector3(80, 5, 0));
     w->Step(2);
     EXPECT_EQ(w->Object("Crow").transform().position(), Vector3(0, -500, 0));
+}
+
+TEST_F(Hits, ACrowDiesForGoodOnceWhicheverPathsBringItsDeath) {
+    // Shooting it, its own frame once its hit points are gone, or an outside call of the death.
+    const auto shoot = [](World& w, const char* shot) {
+        w.Object(shot).transform().SetPosition(w.Object("Crow").transform().position());
+    };
+    const auto drain = [](World& w) { w.Get<Health>("Crow").currentHealth = 0; };
+    const auto call = [](World& w) { w.Get<Health>("Crow").Death(); };
+    struct Case {
+        const char* name;
+        std::function<void(World&)> first, second;
+    };
+    const std::vector<Case> cases = {
+        {"two shots at once",
+         [&](World& w) {
+             shoot(w, "Shot1");
+             shoot(w, "Shot2");
+         },
+         [](World&) {}},
+        {"a shot, then another in the graveyard", [&](World& w) { shoot(w, "Shot1"); },
+         [&](World& w) { shoot(w, "Shot2"); }},
+        {"a shot, then an outside call", [&](World& w) { shoot(w, "Shot1"); }, call},
+        {"no hit points left, then an outside call", drain, call},
+        {"an outside call, then a shot", call, [&](World& w) { shoot(w, "Shot1"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(R"({"name": "CrowGraveyard", "position": [0, -500, 0]},
+                 {"name": "Feathers", "position": [0, -900, 0], "components": [{"type": "triggerTest"}]},
+                 {"name": "Crow", "tag": "Enemy", "position": [80, 5, 0], "components": [
+                   {"type": "SphereCollider", "isTrigger": true},
+                   {"type": "Health", "currentHealth": 5, "isbird": true, "deadSound": "crowDeath",
+                    "spawnOnDeath": ["Feathers"]}]},
+                 {"name": "Shot1", "tag": "Gun", "position": [90, 5, 0], "components": [
+                   {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "isTrigger": true}]},
+                 {"name": "Shot2", "tag": "Gun", "position": [95, 5, 0], "components": [
+                   {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "isTrigger": true}]})");
+        c.first(*w);
+        w->Step(2);
+        ASSERT_EQ(w->Object("Crow").transform().position(), Vector3(0, -500, 0));
+        // A lock set after the death must hold through whatever comes next.
+        w->Get<playerStopper>("Player").disableInput = true;
+        c.second(*w);
+        w->Step(3);
+        EXPECT_EQ(platform::FindObjectsOfType<triggerTest>().size(), 2u); // the template and one copy
+        int deathSounds = 0;
+        for (const auto& e : w->Events("audio.clip"))
+            if (e.data["clip"] == "crowDeath") ++deathSounds;
+        EXPECT_EQ(deathSounds, 1);
+        EXPECT_TRUE(w->Get<playerStopper>("Player").disableInput);
+        EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // through the real frame loop, physics and the on-screen controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "hero/CharacterMotor.h"
@@ -201,6 +202,31 @@ TEST(PlayerMoveFlight, TheDebugFlightLiftsHimWithVerticalAndBacksTheCameraOff) {
     hero.input.HoldAxis("Vertical", 1);
     hero.world.StepSeconds(1);
     EXPECT_GT(hero.position().y, y0 + 5); // 50 up against gravity alone
+}
+
+TEST(PlayerMoveFlight, WithoutTheGameCameraTheMissingReferenceEndsOnlyTheHerosFrameCall) {
+    herotest::SceneOptions o;
+    o.playerMoveExtra = R"(, "canFly": true)";
+    platform::Json scene = platform::Json::parse(herotest::HeroScene(o));
+    auto& objects = scene["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const platform::Json& ob) { return ob["name"] == "mainCamera"; }),
+                  objects.end());
+    for (auto& ob : objects)
+        if (ob["name"] == "Player")
+            for (auto& c : ob["components"])
+                if (c["type"] == "lifeControl") c.erase("myCamera");
+    World world(scene.dump());
+    world.Step(3);
+    // Each frame the flight step stops where it reaches for the camera; the rest of the frame goes on.
+    const auto errors = world.Logs(platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const auto& e : errors)
+        EXPECT_EQ(e.message,
+                  "The GameObject reference is missing or has been destroyed (in Player.PlayerMove, update)");
+    EXPECT_EQ(world.Get<PlayerMove>("Player").accel, 8000);
+    EXPECT_EQ(world.frame(), 3);
+    EXPECT_NEAR(world.Object("Player").transform().position().y, 1, 0.1); // physics went on under him
 }
 
 struct JumpTest : ::testing::Test {

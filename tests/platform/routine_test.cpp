@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Prelude.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/testing/World.h"
 
 using platform::testing::World;
@@ -57,6 +58,15 @@ public:
         co_await NextFrame();
         platform::Destroy(victim.get());
         Note("destroyed");
+    }
+    std::function<bool()> failWhen;
+    Routine FailingWait() {
+        Note("waiting");
+        co_await WaitUntil([this] {
+            if (failWhen()) (void)victim->name; // missing: the condition throws
+            return false;
+        });
+        Note("unreachable");
     }
     Routine Failing() {
         co_await NextFrame();
@@ -188,6 +198,33 @@ TEST(Routine, AFailingStepEndsOnlyThatRoutine) {
     EXPECT_EQ(Whats(s.marks), (std::vector<std::string>{"tick", "before", "tick", "tick", "tick"}));
     ASSERT_EQ(w.Logs(platform::LogLevel::Error).size(), 1u);
     EXPECT_TRUE(w.Logged("GameObject reference is missing"));
+}
+
+TEST(Routine, AWaitConditionThatThrowsEndsOnlyItsRoutineWithALoggedError) {
+    // The condition is tested in each frame's routine pass and again when a scene operation completes at
+    // the end of a frame.
+    for (const bool onCompletion : {false, true}) {
+        SCOPED_TRACE(onCompletion ? "an operation completes" : "the frame's routine pass");
+        World w(kScene);
+        auto& s = w.Get<Sequencer>("S");
+        w.Step();
+        platform::SceneOperation op;
+        const int failFrame = w.frame() + 2;
+        if (onCompletion)
+            s.failWhen = [&op] { return op.isDone(); };
+        else
+            s.failWhen = [failFrame] { return Time::frameCount() >= failFrame; };
+        auto waiting = s.StartRoutine("Waiting", s.FailingWait());
+        s.StartRoutine(s.Forever());
+        if (onCompletion) op = platform::SceneManager::UnloadSceneAsync(9); // completes at a frame's end
+        w.Step(3);
+        EXPECT_FALSE(s.IsRunning(waiting));
+        EXPECT_EQ(Whats(s.marks), (std::vector<std::string>{"waiting", "tick", "tick", "tick", "tick"}));
+        const auto errors = w.Logs(platform::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].message.find("GameObject reference is missing"), std::string::npos);
+        EXPECT_NE(errors[0].message.find("routine Waiting)"), std::string::npos) << errors[0].message;
+    }
 }
 
 TEST(Routine, DestroyingTheOwnerEndsItsRoutines) {

@@ -41,6 +41,7 @@ std::vector<std::string>& Journal() {
 // Logs the order of the frame's callbacks and sets IK goals in the IK pass.
 class IKProbe : public Behaviour {
 public:
+    void OnStart() override { Journal().push_back("start"); }
     void OnUpdate() override { Journal().push_back("update"); }
     void OnIKPass(int layer) override {
         auto* a = GetComponent<Animator>();
@@ -53,6 +54,18 @@ public:
     template <class T> T* GetComponent() { return gameObject().GetComponent<T>(); }
 };
 PLATFORM_REGISTER(IKProbe, platform::Behaviour)
+
+// From its per-frame call, switches an object on or a behaviour back on.
+class Switcher : public Behaviour {
+public:
+    Ref<GameObject> activate;
+    Ref<Behaviour> enable;
+    void OnUpdate() override {
+        if (activate) activate->SetActive(true);
+        if (enable) enable->SetEnabled(true);
+    }
+};
+PLATFORM_REGISTER(Switcher, platform::Behaviour)
 
 TEST(Animator, BoolTransitionTakesEffectInTheAnimationPass) {
     World world(kPlayer);
@@ -141,6 +154,42 @@ TEST(Animator, IKPassRunsPerLayerBetweenUpdateAndLateUpdate) {
     EXPECT_FLOAT_EQ(a.GetIKPositionWeight(IKGoal::RightHand), 0.75f); // the last layer's write
     EXPECT_EQ(world.Read("Player.Animator.ik.RightHand.position"), Json::array({1, 2, 3}));
     EXPECT_EQ(world.Read("Player.Animator.ik.lookAt.weight"), 1.f);
+}
+
+TEST(Animator, WhatIsSwitchedOnDuringAFrameHasItsFirstIKPassInTheNextAfterItsStart) {
+    struct Case {
+        const char* name;
+        bool startsInactive; // the object is activated; else its started behaviour is enabled again
+        std::vector<std::string> next;
+    };
+    const std::vector<Case> cases = {
+        {"object activated", true, {"start", "update", "ik0:Idle", "ik1:Idle", "late"}},
+        {"behaviour enabled again", false, {"update", "ik0:Idle", "ik1:Idle", "late"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Json scene = platform::Json::parse(kPlayer);
+        scene["objects"][0]["active"] = !c.startsInactive;
+        scene["objects"].push_back({{"name", "Switch"}, {"components", {{{"type", "Switcher"}}}}});
+        World world(scene.dump());
+        auto& player = world.Object("Player");
+        auto& switcher = world.Get<Switcher>("Switch");
+        if (c.startsInactive) {
+            switcher.activate = &player;
+        } else {
+            world.Step();
+            auto& probe = world.Get<IKProbe>("Player");
+            probe.SetEnabled(false);
+            switcher.enable = &probe;
+        }
+        Journal().clear();
+        world.Step(); // switched on by the update of this frame
+        ASSERT_TRUE(world.Get<IKProbe>("Player").isLive());
+        EXPECT_EQ(Journal(), std::vector<std::string>{});
+        Journal().clear();
+        world.Step();
+        EXPECT_EQ(Journal(), c.next);
+    }
 }
 
 TEST(Animator, WithoutControllerOnlyPlayChangesTheState) {

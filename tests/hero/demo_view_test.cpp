@@ -1,0 +1,159 @@
+// The demo level keeps the hero in the picture: every frame of a run right through the level (with jumps,
+// into the pit, the blackout and the respawn at the checkpoint) and back to the start, through the main
+// camera's projection at two picture shapes and, with the viewer, in the pictures drawn offscreen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <sstream>
+
+#include "hero/GUIDeaths.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/InputScript.h"
+#include "platform/ui/Ui.h"
+#include "tests/hero/HazardScene.h"
+
+#if CORVEL_HAS_VIEWER
+#include <SDL.h>
+
+#include "platform/viewer/FrameRenderer.h"
+#endif
+
+using platform::testing::World;
+
+namespace {
+
+const std::string kRoot = CORVEL_SOURCE_DIR;
+
+// One picture size: its offscreen frame (with the viewer) and what the checks found in it.
+struct Picture {
+    Picture(int w, int h) : width(w), height(h) {}
+    int width, height;
+    int outOfView = 0;     // frames whose projected body reaches past the picture's edge
+    int notDrawn = 0;      // clear frames in which the hero's pixels are missing or touch the edge
+    int clearFrames = 0;   // frames drawn without the blackout overlay over them
+    std::string firstMiss; // what the first failing frame saw
+#if CORVEL_HAS_VIEWER
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<platform::FrameRenderer> frames;
+#endif
+};
+
+// The hero's body as the viewer draws it: his capsule's bounds.
+std::array<Vector3, 8> Corners(const platform::Bounds& b) {
+    std::array<Vector3, 8> c;
+    for (int i = 0; i < 8; ++i)
+        c[static_cast<size_t>(i)] =
+            b.center + Vector3(i & 1 ? b.extents.x : -b.extents.x, i & 2 ? b.extents.y : -b.extents.y,
+                               i & 4 ? b.extents.z : -b.extents.z);
+    return c;
+}
+
+#if CORVEL_HAS_VIEWER
+// The hero is drawn in (0.85, 0.45, 0.2) times a shade; nothing else in the level has those proportions.
+bool HeroPixel(const Uint8* p) {
+    if (p[0] < 60) return false;
+    const float g = static_cast<float>(p[1]) / p[0], b = static_cast<float>(p[2]) / p[0];
+    return std::abs(g - 0.45f / 0.85f) < 0.06f && std::abs(b - 0.2f / 0.85f) < 0.06f;
+}
+
+// Whether the hero is drawn and clear of the picture's border.
+bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
+    int found = 0, minX = s->w, maxX = -1, minY = s->h, maxY = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (HeroPixel(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4)) {
+                ++found;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    std::ostringstream o;
+    o << found << " hero pixels in x " << minX << ".." << maxX << ", y " << minY << ".." << maxY;
+    seen = o.str();
+    return found >= 10 && minX > 0 && minY > 0 && maxX < s->w - 1 && maxY < s->h - 1;
+}
+#endif
+
+struct DemoView : hazardtest::Fresh {};
+
+TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
+    auto w = World::FromFile(kRoot + "/data/scenes/demo.json");
+    const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/there-and-back.json");
+    std::vector<Picture> pictures; // the game's 16:9 and a narrower 4:3
+    pictures.emplace_back(320, 180);
+    pictures.emplace_back(240, 180);
+#if CORVEL_HAS_VIEWER
+    for (Picture& p : pictures) {
+        p.surface = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(p.surface, nullptr);
+        p.renderer = SDL_CreateSoftwareRenderer(p.surface);
+        ASSERT_NE(p.renderer, nullptr);
+        p.frames = std::make_unique<platform::FrameRenderer>(p.renderer, p.width, p.height);
+    }
+#endif
+    const auto& body = w->Get<platform::CapsuleCollider>("Player");
+#if CORVEL_HAS_VIEWER
+    const auto& overlay = w->Get<platform::ScreenTexture>("BlackOut");
+#endif
+    float furthest = 0;
+    const int frames = 620;
+    for (int f = 1; f <= frames; ++f) {
+        script.Apply(f);
+        w->Step();
+        const platform::Bounds b = body.bounds();
+        furthest = std::max(furthest, b.center.x);
+        for (Picture& p : pictures) {
+#if CORVEL_HAS_VIEWER
+            p.frames->Draw(); // sets the screen to the picture's size
+            SDL_RenderPresent(p.renderer);
+#else
+            platform::Screen::SetResolution(p.width, p.height, false);
+#endif
+            const platform::Camera* camera = platform::Camera::main();
+            ASSERT_NE(camera, nullptr);
+            bool inside = true;
+            for (const Vector3& c : Corners(b)) {
+                const Vector3 v = camera->WorldToViewportPoint(c);
+                inside = inside && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > camera->nearClipPlane;
+            }
+            std::ostringstream where;
+            where << "frame " << f << ", " << p.width << "x" << p.height << ": hero at " << b.center.x << ", "
+                  << b.center.y << ", camera at " << camera->transform().position().x << ", "
+                  << camera->transform().position().y << ", " << camera->transform().position().z;
+            if (!inside && p.outOfView++ == 0) p.firstMiss = where.str();
+#if CORVEL_HAS_VIEWER
+            // Under the blackout the picture is dark on purpose.
+            if (overlay.color.a < 0.3f) {
+                ++p.clearFrames;
+                std::string seen;
+                if (!HeroDrawnInside(p.surface, seen) && p.notDrawn++ == 0)
+                    p.firstMiss = where.str() + "; " + seen;
+            }
+#endif
+        }
+    }
+    // The run went through the checkpoint into the pit, came back from the checkpoint, and ended at the
+    // start.
+    EXPECT_GT(furthest, 78);
+    EXPECT_EQ(w->Get<GUIDeaths>("GUIDeaths").deathFall, 1);
+    EXPECT_LT(std::abs(body.bounds().center.x), 3);
+    EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
+    for (Picture& p : pictures) {
+        SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
+        EXPECT_EQ(p.outOfView, 0) << p.firstMiss;
+#if CORVEL_HAS_VIEWER
+        EXPECT_GT(p.clearFrames, frames * 4 / 5);
+        EXPECT_EQ(p.notDrawn, 0) << p.firstMiss;
+        p.frames.reset();
+        SDL_DestroyRenderer(p.renderer);
+        SDL_FreeSurface(p.surface);
+#endif
+    }
+}
+
+} // namespace
