@@ -11,8 +11,9 @@
 #include "hero/GUIDeaths.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
 #if CORVEL_HAS_VIEWER
