@@ -129,6 +129,7 @@ private:
     bool DriveRoutine(RoutineEntry& entry);
     void FlushRemovals();
     void RemoveObjectNow(GameObject* object);
+    void SettleHierarchy();
     void DestroyAll();
     void PruneRoutines();
 
@@ -168,6 +169,7 @@ private:
 
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool tearingDown_ = false;
     Engine* previous_ = nullptr;
 };
 
