@@ -154,9 +154,12 @@ TEST_F(TwoRuns, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
 
 TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
     const std::string bad[] = {
-        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",         // cut off
-        "{\"format\": 1, \"values\": {\"a\": {\"int\": \"one\"}}}", // wrong type
-        "{\"format\": 9, \"values\": {}}",                          // unknown format
+        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",            // cut off
+        "{\"format\": 1, \"values\": {\"a\": {\"int\": \"one\"}}}",    // wrong type
+        "{\"format\": 9, \"values\": {}}",                             // unknown format
+        "{\"format\": 1, \"values\": {\"a\": {\"float\": 1e300}}}",    // beyond a float
+        "{\"format\": 1, \"values\": {\"a\": {\"int\": 4294967296}}}", // beyond an int
+        "{\"format\": 1, \"values\": {\"a\": {\"float\": 1e400}}}",    // beyond a double
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
