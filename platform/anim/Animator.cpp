@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/AnimationModule.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/runtime/Engine.h"
@@ -448,8 +449,8 @@ bool Animator::WriteExtra(std::string_view path, const Json& value) {
     if (it == params_.end()) return false;
     if (value.is_boolean())
         it->second.value = value.get<bool>() ? 1.f : 0.f;
-    else if (value.is_number())
-        it->second.value = value.get<float>();
+    else if (std::optional<float> v = NumberAs<float>(value))
+        it->second.value = *v;
     else
         return false;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -97,9 +98,9 @@ struct SectionReader {
     float Number(const Json& o, const char* key, float fallback) const {
         if (!o.contains(key)) return fallback;
         if (!o[key].is_number()) Fail(std::string("\"") + key + "\" expected a number");
-        float v = o[key].get<float>();
-        if (!std::isfinite(v) || v < 0) Fail(std::string("\"") + key + "\" must be a finite number from 0");
-        return v;
+        std::optional<float> v = NumberAs<float>(o[key]);
+        if (!v || *v < 0) Fail(std::string("\"") + key + "\" must be a finite number from 0");
+        return *v;
     }
     std::vector<KeyCode> Keys(const Json& o, const char* key) const {
         std::vector<KeyCode> out;
@@ -150,9 +151,10 @@ InputModule::InputModule(Engine& engine) : engine_(engine) {
             b.negative = ar.Keys(a, "negative");
             b.positive = ar.Keys(a, "positive");
             if (a.contains("gamepadAxis")) {
-                if (!a["gamepadAxis"].is_number_integer() || a["gamepadAxis"].get<int>() < 0)
-                    ar.Fail("\"gamepadAxis\" expected an axis index from 0");
-                b.gamepadAxis = a["gamepadAxis"].get<int>();
+                std::optional<int> axis =
+                    a["gamepadAxis"].is_number_integer() ? NumberAs<int>(a["gamepadAxis"]) : std::nullopt;
+                if (!axis || *axis < 0) ar.Fail("\"gamepadAxis\" expected an axis index from 0");
+                b.gamepadAxis = *axis;
             }
             if (a.contains("invert"))
                 b.invert = ar.Need(a, "invert", &Json::is_boolean, "true or false").get<bool>();
@@ -468,6 +470,13 @@ std::string CheckSource(const Json& e) {
         return "\"source\" is \"touch\" or \"device\"";
     return "";
 }
+// [x, y] in pixels, each a number a float holds.
+bool IsPoint(const Json& p) {
+    return p.is_array() && p.size() == 2 && NumberAs<float>(p[0]) && NumberAs<float>(p[1]);
+}
+Vector2 PointOf(const Json& p) {
+    return Vector2(*NumberAs<float>(p[0]), *NumberAs<float>(p[1]));
+}
 bool FromDevice(const Json& e) {
     return e.contains("source") && e["source"] == "device";
 }
@@ -486,24 +495,26 @@ std::optional<TouchPhase> PhaseFromName(const std::string& n) {
     return std::nullopt;
 }
 
-const bool kAxisAction = InputScript::RegisterAction(
-    {"axis",
-     [](const Json& e) -> std::string {
-         if (!e["axis"].is_string()) return "\"axis\" takes an axis name";
-         if (!e.contains("value") || !e["value"].is_number() || !std::isfinite(e["value"].get<double>()) ||
-             std::fabs(e["value"].get<double>()) > 1)
-             return "\"axis\" needs a \"value\" from -1 to 1";
-         return CheckSource(e);
-     },
-     [](const Json& e) {
-         std::string name = e["axis"].get<std::string>();
-         float v = e["value"].get<float>();
-         if (FromDevice(e)) {
-             if (auto* m = CurrentModule<InputModule>()) m->SetScriptedAxis(name, v);
-         } else if (auto* t = CurrentModule<TouchControlsModule>()) {
-             t->ScriptAxis(name, v);
-         }
-     }});
+const bool kAxisAction =
+    InputScript::RegisterAction({"axis",
+                                 [](const Json& e) -> std::string {
+                                     if (!e["axis"].is_string()) return "\"axis\" takes an axis name";
+                                     std::optional<float> value =
+                                         e.contains("value") ? NumberAs<float>(e["value"]) : std::nullopt;
+                                     if (!value || std::fabs(*value) > 1)
+                                         return "\"axis\" needs a \"value\" from -1 to 1";
+                                     return CheckSource(e);
+                                 },
+                                 [](const Json& e) {
+                                     std::string name = e["axis"].get<std::string>();
+                                     float v = *NumberAs<float>(e["value"]);
+                                     if (FromDevice(e)) {
+                                         if (auto* m = CurrentModule<InputModule>())
+                                             m->SetScriptedAxis(name, v);
+                                     } else if (auto* t = CurrentModule<TouchControlsModule>()) {
+                                         t->ScriptAxis(name, v);
+                                     }
+                                 }});
 
 const bool kButtonAction =
     InputScript::RegisterAction({"button",
@@ -541,19 +552,19 @@ const bool kKeyAction = InputScript::RegisterAction(
 const bool kTouchAction = InputScript::RegisterAction(
     {"touch",
      [](const Json& e) -> std::string {
-         if (!e["touch"].is_number_integer() || e["touch"].get<int>() < 0)
-             return "\"touch\" takes a finger id from 0";
+         std::optional<int> finger =
+             e["touch"].is_number_integer() ? NumberAs<int>(e["touch"]) : std::nullopt;
+         if (!finger || *finger < 0) return "\"touch\" takes a finger id from 0";
          if (!e.contains("phase") || !e["phase"].is_string() || !PhaseFromName(e["phase"].get<std::string>()))
              return "\"touch\" needs a \"phase\": began, moved, stationary, ended or cancelled";
          const Json& p = e.contains("position") ? e["position"] : Json();
-         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-             return "\"touch\" needs a \"position\": [x, y] in pixels from the bottom-left";
+         if (!IsPoint(p)) return "\"touch\" needs a \"position\": [x, y] in pixels from the bottom-left";
          return "";
      },
      [](const Json& e) {
          if (auto* m = CurrentModule<InputModule>())
-             m->SetTouch(e["touch"].get<int>(), *PhaseFromName(e["phase"].get<std::string>()),
-                         Vector2(e["position"][0].get<float>(), e["position"][1].get<float>()));
+             m->SetTouch(*NumberAs<int>(e["touch"]), *PhaseFromName(e["phase"].get<std::string>()),
+                         PointOf(e["position"]));
      }});
 
 // {"frame": n, "mouse": [x, y]} moves the pointer; mouse buttons are keys ("mouse 0").
@@ -561,13 +572,11 @@ const bool kMouseAction = InputScript::RegisterAction(
     {"mouse",
      [](const Json& e) -> std::string {
          const Json& p = e["mouse"];
-         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-             return "\"mouse\" takes a position [x, y] in pixels from the bottom-left";
+         if (!IsPoint(p)) return "\"mouse\" takes a position [x, y] in pixels from the bottom-left";
          return "";
      },
      [](const Json& e) {
-         if (auto* m = CurrentModule<InputModule>())
-             m->SetMousePosition(Vector2(e["mouse"][0].get<float>(), e["mouse"][1].get<float>()));
+         if (auto* m = CurrentModule<InputModule>()) m->SetMousePosition(PointOf(e["mouse"]));
      }});
 
 } // namespace

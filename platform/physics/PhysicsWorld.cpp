@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Convert.h"
 #include "platform/runtime/Engine.h"
@@ -152,8 +153,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
                 int layer[2];
                 for (size_t k = 0; k < 2; ++k) {
                     const Json& e = pair[k];
-                    if (e.is_number_integer() && e.get<int>() >= 0 && e.get<int>() < 32)
-                        layer[k] = e.get<int>();
+                    std::optional<int> n = e.is_number_integer() ? NumberAs<int>(e) : std::nullopt;
+                    if (n && *n >= 0 && *n < 32)
+                        layer[k] = *n;
                     else if (e.is_string() && p.LayerIndex(e.get<std::string>()) >= 0)
                         layer[k] = p.LayerIndex(e.get<std::string>());
                     else

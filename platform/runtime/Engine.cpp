@@ -149,6 +149,14 @@ void Engine::RegisterObject(GameObject* object) {
     object->transform_->creationIndex_ = NextCreationIndex();
     for (auto& c : object->components_)
         if (c.get() != object->transform_) c->creationIndex_ = NextCreationIndex();
+    if (tearingDown_) {
+        // Made by a removal callback while everything goes: it never enters the world, so no callback
+        // of it runs, and it is freed with the rest.
+        object->removing_ = true;
+        for (auto& c : object->components_)
+            c->removing_ = true;
+        return;
+    }
     if (object->template_) {
         templates_.push_back(object);
         return;
@@ -241,16 +249,18 @@ void Engine::RemoveObjectNow(GameObject* root) {
         for (Transform* c : g->transform_->children_)
             stack.push_back({&c->gameObject(), false});
     }
-    for (GameObject* g : order) {
+    for (GameObject* g : order)
         g->removing_ = true;
-        for (auto& c : g->components_) {
+    // By index: a disable or removal callback may add components (which then go with the object).
+    for (GameObject* g : order)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
             c->removing_ = true;
             RefreshLive(*c);
         }
-    }
     for (GameObject* g : order)
-        for (auto& c : g->components_)
-            if (c->attached_) {
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (Component* c = g->components_[i].get(); c->attached_) {
                 c->attached_ = false;
                 c->Detached();
             }
@@ -263,7 +273,8 @@ void Engine::FlushRemovals() {
     std::vector<GameObject*> deadObjects;
     std::vector<Component*> deadComponents;
     for (size_t i = 0; i < pendingDestroy_.size();) {
-        const PendingDestroy& p = pendingDestroy_[i];
+        // A copy: the erase below and the callbacks' own requests move the entries.
+        const PendingDestroy p = pendingDestroy_[i];
         if (p.dueTime > time_.time + kTimeSlack) {
             ++i;
             continue;
@@ -289,6 +300,7 @@ void Engine::FlushRemovals() {
         }
     }
     if (deadObjects.empty() && deadComponents.empty()) return;
+    SettleHierarchy();
     auto gone = [](const Behaviour* b) { return b->isRemoving() || b->gameObject().isRemoving(); };
     for (auto& list : phases_)
         std::erase_if(list, gone);
@@ -312,9 +324,32 @@ void Engine::FlushRemovals() {
     graveyard.clear();
 }
 
+void Engine::SettleHierarchy() {
+    // Removal callbacks may have moved objects. A live object now under a removed one goes with it (its
+    // own callbacks may move more); a removed object under a live one leaves it. Nothing freed stays listed.
+    for (;;) {
+        std::vector<Ref<GameObject>> strays;
+        for (const auto& p : owned_)
+            if (p->removing_)
+                for (Transform* c : p->transform_->children_)
+                    if (!c->gameObject().removing_) strays.emplace_back(&c->gameObject());
+        if (strays.empty()) break;
+        for (auto& s : strays)
+            if (GameObject* g = s.get(); g && !g->removing_) RemoveObjectNow(g);
+    }
+    for (const auto& p : owned_)
+        if (Transform* parent = p->transform_->parent_;
+            p->removing_ && parent && !parent->gameObject().removing_)
+            p->transform_->DetachFromParent();
+}
+
 void Engine::DestroyAll() {
-    for (GameObject* g : objects_)
-        if (!g->transform_->parent() && !g->removing_) RemoveObjectNow(g);
+    tearingDown_ = true;
+    // By index: removal callbacks may still make objects (kept out of the world) or move them.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* g = objects_[i]; !g->transform_->parent() && !g->removing_) RemoveObjectNow(g);
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* g = objects_[i]; !g->removing_) RemoveObjectNow(g); // moved under a removed one
     for (GameObject* g : templates_)
         g->removing_ = true;
     for (auto& list : phases_)

@@ -135,6 +135,7 @@ private:
     void ReportRoutineFailure(RoutineEntry& entry, std::exception_ptr error);
     void FlushRemovals();
     void RemoveObjectNow(GameObject* object);
+    void SettleHierarchy();
     void DestroyAll();
     void PruneRoutines();
 
@@ -174,6 +175,7 @@ private:
 
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool tearingDown_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/InputScript.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/scene/FieldPath.h"
@@ -44,8 +45,9 @@ InputScript InputScript::Parse(const Json& doc, const std::string& file) {
             throw LoadError(file + ": entry " + std::to_string(i) + ": " + why);
         };
         if (!e.is_object()) fail("an entry is an object");
-        if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 1)
-            fail("\"frame\" must be a whole number from 1");
+        std::optional<int> frame =
+            e.contains("frame") && e["frame"].is_number_integer() ? NumberAs<int>(e["frame"]) : std::nullopt;
+        if (!frame || *frame < 1) fail("\"frame\" must be a whole number from 1 to 2147483647");
         const Action* action = nullptr;
         for (auto it = e.begin(); it != e.end(); ++it) {
             auto found = Actions().find(it.key());
@@ -61,7 +63,7 @@ InputScript InputScript::Parse(const Json& doc, const std::string& file) {
             fail("no action (one of: " + known + ")");
         }
         if (std::string why = action->validate(e); !why.empty()) fail(why);
-        script.entries_.push_back(Entry{e["frame"].get<int>(), action, e});
+        script.entries_.push_back(Entry{*frame, action, e});
     }
     return script;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/Text.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -49,13 +50,9 @@ ProjectSettings ProjectSettings::Load(const std::string& dataRoot) {
         if (!l.is_object()) ctx.Fail("expected an object of layer number to name");
         for (auto it = l.begin(); it != l.end(); ++it) {
             ctx.key = "layers." + it.key();
-            int index = -1;
-            try {
-                index = std::stoi(it.key());
-            } catch (...) {
-                ctx.Fail("layer keys are numbers 0 to 31");
-            }
-            if (index < 0 || index > 31) ctx.Fail("layer keys are numbers 0 to 31");
+            bool number = false;
+            const int index = ParseIntSaturating(it.key(), -1, &number);
+            if (!number || index < 0 || index > 31) ctx.Fail("layer keys are numbers 0 to 31");
             if (!it.value().is_string()) ctx.Fail("expected text");
             p.layers[static_cast<size_t>(index)] = it.value().get<std::string>();
         }

@@ -43,7 +43,9 @@ void* Component::operator new(size_t size) {
         pool.freeList.pop_back();
         return p;
     }
-    if (pool.next + rounded > pool.end) {
+    // Compares the room left, not next + rounded: before the first chunk both are null, and offsetting a
+    // null pointer is undefined.
+    if (static_cast<size_t>(pool.end - pool.next) < rounded) {
         pool.next = static_cast<char*>(::operator new(kChunk));
         pool.end = pool.next + kChunk;
     }

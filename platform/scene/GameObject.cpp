@@ -81,7 +81,11 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     if (const TypeInfo* t = raw->Type()) raw->executionOrder_ = t->executionOrder;
     if (Engine* e = Engine::CurrentOrNull()) raw->creationIndex_ = e->NextCreationIndex();
     components_.push_back(std::move(component));
-    if (inWorld_) Engine::Current().EnterWorld({this});
+    // Added to an object on its way out (from a disable or removal callback): it goes with the object.
+    if (removing_)
+        raw->removing_ = true;
+    else if (inWorld_)
+        Engine::Current().EnterWorld({this});
     return raw;
 }
 

@@ -46,9 +46,9 @@ void ReadFloats(const Json& j, const ReadContext& c, float* out, size_t minCount
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) c.Fail(std::string("expected ") + what);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) c.Fail(std::string("expected ") + what);
-        double d = j[i].get<double>();
-        if (!std::isfinite(d)) c.Fail("numbers must be finite");
-        out[i] = static_cast<float>(d);
+        std::optional<float> f = NumberAs<float>(j[i]);
+        if (!f) c.Fail(NumberProblem<float>(j[i]));
+        out[i] = *f;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Trace.h"
@@ -25,13 +27,6 @@ namespace platform {
 class GameObject;
 class Transform;
 class Component;
-
-// A scene, template or settings file that cannot be used; the message names the file, the object path and
-// the key.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct ReadContext {
     std::string file;
@@ -80,18 +75,9 @@ template <> struct Codec<bool> {
 template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* name = "int";
     static void Read(T& v, const Json& j, const ReadContext& c) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-            return;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (std::isfinite(d) && std::floor(d) == d) {
-                v = static_cast<T>(d);
-                return;
-            }
-        }
-        c.Fail("expected a whole number");
+        std::optional<T> n = NumberAs<T>(j);
+        if (!n) c.Fail(NumberProblem<T>(j));
+        v = *n;
     }
     static Json Write(const T& v) { return v; }
     static void Copy(T& d, const T& s, const CopyContext&) { d = s; }
@@ -100,8 +86,9 @@ template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !st
 template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* name = "number";
     static void Read(T& v, const Json& j, const ReadContext& c) {
-        if (!j.is_number()) c.Fail("expected a number");
-        v = j.get<T>();
+        std::optional<T> n = NumberAs<T>(j);
+        if (!n) c.Fail(NumberProblem<T>(j));
+        v = *n;
     }
     static Json Write(const T& v) { return v; }
     static void Copy(T& d, const T& s, const CopyContext&) { d = s; }

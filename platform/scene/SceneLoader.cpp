@@ -25,6 +25,15 @@ struct Pending {
     const std::vector<std::unique_ptr<GameObject>>* scope = nullptr;
 };
 
+// "A/B/.../Y/Z" for a long path.
+std::string ShortPath(const std::string& path) {
+    std::vector<size_t> slashes;
+    for (size_t i = 0; i < path.size(); ++i)
+        if (path[i] == '/') slashes.push_back(i);
+    if (slashes.size() < 4) return path;
+    return path.substr(0, slashes[1]) + "/..." + path.substr(slashes[slashes.size() - 2]);
+}
+
 } // namespace
 
 struct SceneLoader::Builder {
@@ -43,9 +52,9 @@ struct SceneLoader::Builder {
 
     int LayerOf(const Json& j, const std::string& path) {
         if (j.is_number_integer()) {
-            int l = j.get<int>();
-            if (l < 0 || l > 31) Fail(path, "layer", "layer must be 0 to 31");
-            return l;
+            std::optional<int> l = NumberAs<int>(j);
+            if (!l || *l < 0 || *l > 31) Fail(path, "layer", "layer must be 0 to 31");
+            return *l;
         }
         if (j.is_string()) {
             int l = Engine::Current().project().LayerIndex(j.get<std::string>());
@@ -55,8 +64,11 @@ struct SceneLoader::Builder {
         Fail(path, "layer", "expected a layer number or name");
     }
 
-    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath,
-                            bool asTemplate) {
+    GameObject* BuildObject(const Json& j, Transform* parent, const std::string& parentPath, bool asTemplate,
+                            int depth) {
+        if (depth > kMaxObjectDepth)
+            Fail(ShortPath(parentPath), "children",
+                 "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!j.is_object()) Fail(parentPath, "", "an object must be a JSON object");
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -114,7 +126,7 @@ struct SceneLoader::Builder {
             const Json& kids = j["children"];
             if (!kids.is_array()) Fail(path, "children", "expected a list");
             for (const Json& k : kids)
-                BuildObject(k, &t, path, asTemplate);
+                BuildObject(k, &t, path, asTemplate, depth + 1);
         }
         return g;
     }
@@ -197,25 +209,7 @@ void ReadContext::Fail(std::string_view why) const {
 }
 
 Json SceneLoader::ParseText(const std::string& text, const std::string& fileName) {
-    try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        // nlohmann reports the byte offset; turn it into a line and column.
-        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        throw LoadError(fileName + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
-                        ": malformed JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")");
-    }
+    return ParseJson(text, fileName);
 }
 
 Json SceneLoader::ParseFile(const std::string& path) {
@@ -240,12 +234,12 @@ SceneLoader::Built SceneLoader::Build(const Json& document, const std::string& f
     if (document.contains("objects")) {
         if (!document["objects"].is_array()) b.Fail("", "objects", "expected a list");
         for (const Json& o : document["objects"])
-            b.BuildObject(o, nullptr, "", false);
+            b.BuildObject(o, nullptr, "", false, 1);
     }
     if (document.contains("templates")) {
         if (!document["templates"].is_array()) b.Fail("", "templates", "expected a list");
         for (const Json& o : document["templates"])
-            b.BuildObject(o, nullptr, "", true);
+            b.BuildObject(o, nullptr, "", true, 1);
     }
     b.Resolve();
     return Built{std::move(b.objects)};

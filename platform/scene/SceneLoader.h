@@ -16,6 +16,8 @@ class Scene;
 // throws LoadError naming the file, the object path and the key, and leaves nothing behind.
 class SceneLoader {
 public:
+    // Objects nested deeper than this are refused (the builder recurses once per level).
+    static constexpr int kMaxObjectDepth = 256;
     struct Built {
         std::vector<std::unique_ptr<GameObject>> objects; // scene objects and templates, creation order
     };

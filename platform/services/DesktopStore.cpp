@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Reflect.h"
@@ -70,12 +71,7 @@ public:
         if (!text) return out;
         ReadContext ctx;
         ctx.file = file;
-        Json doc;
-        try {
-            doc = Json::parse(*text);
-        } catch (const std::exception& e) {
-            ctx.Fail(std::string("not valid JSON: ") + e.what());
-        }
+        Json doc = ParseJson(*text, file);
         ctx.key = "achieved";
         if (!doc.is_object() || !doc.contains("achieved")) ctx.Fail("expected {\"achieved\": [names]}");
         std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Reflect.h"
@@ -31,14 +32,15 @@ public:
         try {
             auto text = AtomicFile::Read(AchievementsFile());
             if (!text) return;
-            Json doc = Json::parse(*text);
+            Json doc = ParseJson(*text, AchievementsFile());
             ReadContext ctx;
             ctx.file = AchievementsFile();
             if (!doc.is_object()) ctx.Fail("expected an object of achievement id to percent");
             for (auto it = doc.begin(); it != doc.end(); ++it) {
                 ctx.key = it.key();
-                if (!it.value().is_number()) ctx.Fail("expected a number");
-                achievements[it.key()] = it.value().get<double>();
+                std::optional<double> percent = NumberAs<double>(it.value());
+                if (!percent) ctx.Fail("expected a number");
+                achievements[it.key()] = *percent;
             }
         } catch (const std::exception& e) {
             achievements.clear();
@@ -106,17 +108,14 @@ Stored ReadStored(const std::string& path) {
     if (!text) return out;
     ReadContext ctx;
     ctx.file = path;
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const std::exception& e) {
-        ctx.Fail(std::string("not valid JSON: ") + e.what());
-    }
+    Json doc = ParseJson(*text, path);
     if (!doc.is_object()) ctx.Fail("expected {\"version\", \"description\", \"data\"}");
     ctx.key = "version";
-    if (!doc.contains("version") || !doc["version"].is_number_unsigned())
-        ctx.Fail("expected a version number");
-    out.version = doc["version"].get<uint64_t>();
+    std::optional<uint64_t> version = doc.contains("version") && doc["version"].is_number_integer()
+                                          ? NumberAs<uint64_t>(doc["version"])
+                                          : std::nullopt;
+    if (!version) ctx.Fail("expected a version number");
+    out.version = *version;
     ctx.key = "description";
     if (!doc.contains("description") || !doc["description"].is_string()) ctx.Fail("expected text");
     out.description = doc["description"].get<std::string>();

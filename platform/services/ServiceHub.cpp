@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonRead.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/scene/Reflect.h"
@@ -24,7 +25,8 @@ std::string CheckOne(const Json& o) {
                                             v.get<std::string>()) == std::end(kStatuses))
                 return "status is one of success, timeout, internal, authentication, badInput, failure";
         } else if (k == "delay") {
-            if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000)
+            std::optional<int> delay = v.is_number_integer() ? NumberAs<int>(v) : std::nullopt;
+            if (!delay || *delay < 1 || *delay > 1000000)
                 return "delay is a whole number of frames, at least 1";
         } else if (k == "never" || k == "closedHandle") {
             if (!v.is_boolean()) return k + " is true or false";
@@ -68,7 +70,7 @@ void ServiceHub::Script(const Json& outcomes, const std::string& where) {
         ServiceOutcome o;
         const Json& v = it.value();
         if (v.contains("status")) o.status = v["status"].get<std::string>();
-        if (v.contains("delay")) o.delay = v["delay"].get<int>();
+        if (v.contains("delay")) o.delay = *NumberAs<int>(v["delay"]);
         if (v.contains("never")) o.never = v["never"].get<bool>();
         if (v.contains("closedHandle")) o.closedHandle = v["closedHandle"].get<bool>();
         Script(it.key(), o);

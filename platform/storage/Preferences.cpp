@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/runtime/Engine.h"
@@ -29,11 +29,6 @@ const char* TypeName(const PreferenceStore::Value& v) {
     }
 }
 
-// A finite number that a float holds without becoming infinite.
-bool FitsFloat(double v) {
-    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
-}
-
 Json ToJson(const PreferenceStore::Value& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
@@ -44,12 +39,7 @@ std::map<std::string, PreferenceStore::Value, std::less<>>
 Parse(const std::string& text, const std::string& file, std::vector<std::string>& badEntries) {
     ReadContext ctx;
     ctx.file = file;
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        ctx.Fail(std::string("not valid JSON: ") + e.what());
-    }
+    Json doc = ParseJson(text, file);
     if (!doc.is_object() || !doc.contains("values") || !doc["values"].is_object())
         ctx.Fail("expected {\"format\": 1, \"values\": {...}}");
     ctx.key = "format";
@@ -62,14 +52,16 @@ Parse(const std::string& text, const std::string& file, std::vector<std::string>
             if (!e.is_object() || e.size() != 1)
                 ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
             auto [type, value] = *e.items().begin();
-            if (type == "int" && value.is_number_integer() && value >= INT32_MIN && value <= INT32_MAX)
-                out[it.key()] = value.get<int>();
-            else if (type == "float" && value.is_number() && FitsFloat(value.get<double>()))
-                out[it.key()] = value.get<float>();
+            PreferenceStore::Value read;
+            if (type == "int" && value.is_number_integer() && NumberAs<int>(value))
+                read = *NumberAs<int>(value);
+            else if (type == "float" && NumberAs<float>(value))
+                read = *NumberAs<float>(value);
             else if (type == "string" && value.is_string())
-                out[it.key()] = value.get<std::string>();
+                read = value.get<std::string>();
             else
                 ctx.Fail("expected one of {\"int\": n}, {\"float\": x}, {\"string\": s}");
+            out[it.key()] = std::move(read);
         } catch (const LoadError& e) {
             badEntries.push_back(e.what());
         }

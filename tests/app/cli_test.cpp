@@ -78,6 +78,13 @@ TEST(Cli, ArgumentAndInputErrorsAreReportedWithTheirPlace) {
     std::string noAction = WriteTemp("noaction.json", R"([{"frame": 2, "jump": true}])");
     std::string badScene =
         WriteTemp("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    std::string hugeScene =
+        WriteTemp("huge.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+    std::string wideScene = WriteTemp(
+        "wide.json", R"({"objects": [{"name": "A", "components": [{"type": "Counter", "count": 1e300}]}]})");
+    std::string farScript = WriteTemp("far.json", R"([{"frame": 4294967297, "key": "space", "down": true}])");
+    std::string hugeScript =
+        WriteTemp("hugeinput.json", R"([{"frame": 1, "axis": "Horizontal", "value": 1e400}])");
     const Case cases[] = {
         {{}, 2, "no command"},
         {{"fly"}, 2, "unknown command"},
@@ -92,6 +99,15 @@ TEST(Cli, ArgumentAndInputErrorsAreReportedWithTheirPlace) {
         {{"run", kDemo, "--frames", "3", "--watch", "Player.Counter.count"}, 1, "has no Counter"},
         {{"run", "/nonexistent/scene.json", "--frames", "1"}, 1, "can't open the file"},
         {{"check", badScene}, 1, "A: components[0].type: unknown component type \"Nope\""},
+        {{"check", hugeScene},
+         1,
+         "huge.json: line 1, column 41: objects[0].position[0]: number out of range: 1e400"},
+        {{"run", hugeScene, "--frames", "1"}, 1, "objects[0].position[0]: number out of range: 1e400"},
+        {{"check", wideScene}, 1, "A: Counter.count: whole number out of range"},
+        {{"run", kDemo, "--frames", "1", "--input", farScript},
+         1,
+         "entry 0: \"frame\" must be a whole number"},
+        {{"run", kDemo, "--frames", "1", "--input", hugeScript}, 1, "[0].value: number out of range: 1e400"},
     };
     for (const auto& c : cases) {
         auto r = Corvel(c.args);

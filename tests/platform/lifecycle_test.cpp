@@ -228,6 +228,35 @@ TEST_F(LifecycleTest, DeactivationPropagatesDownAndStopsAllCalls) {
     EXPECT_EQ(Only(".disabled"), (std::vector<std::string>{"root.disabled", "kid.disabled"}));
 }
 
+// Of a size no other component has, so that its pool starts empty in this test.
+class Bulky : public Behaviour {
+public:
+    unsigned char payload[1000] = {};
+};
+PLATFORM_REGISTER(Bulky, platform::Behaviour)
+
+TEST_F(LifecycleTest, TheFirstComponentsOfASizeGetTheirOwnMemoryAndFreedOnesAreReused) {
+    World w(R"({"objects": [{"name": "A"}]})");
+    std::vector<Bulky*> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(w.Object("A").AddComponent<Bulky>());
+        std::fill(std::begin(made.back()->payload), std::end(made.back()->payload), i + 1);
+    }
+    for (size_t i = 0; i < made.size(); ++i) {
+        for (unsigned char b : made[i]->payload)
+            ASSERT_EQ(b, i + 1) << "overlapping components";
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(made[i]) % alignof(Bulky), 0u);
+    }
+    Ref<Bulky> gone = made[1];
+    platform::Destroy(made[1]);
+    w.Step();
+    EXPECT_FALSE(gone);
+    Bulky* again = w.Object("A").AddComponent<Bulky>();
+    EXPECT_TRUE(
+        std::all_of(std::begin(again->payload), std::end(again->payload), [](auto b) { return b == 0; }));
+    EXPECT_EQ(w.Object("A").GetComponents<Bulky>().size(), 3u);
+}
+
 struct LoadErrorCase {
     const char* scene;
     const char* expected; // every part must appear in the message

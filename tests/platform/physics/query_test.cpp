@@ -284,6 +284,44 @@ TEST(HingeJointTest, AHingeHoldsUntilItsBreakForceIsExceededAndThenReadsAbsent) 
     }
 }
 
+// A shot that removes itself in a step or in the frame's update.
+class SpentShot : public Behaviour {
+public:
+    bool inStep = false;
+    void OnStep() override {
+        if (inStep) platform::Destroy(&gameObject());
+    }
+    void OnUpdate() override {
+        if (!inStep) platform::Destroy(&gameObject());
+    }
+};
+PLATFORM_REGISTER(SpentShot, platform::Behaviour, FIELDS(inStep))
+
+// The joint's removal (queued by the step that breaks it) and the shot's (queued before or after it) are
+// handled together at the end of the frame; each takes only its own target.
+TEST(HingeJointTest, AJointBreakingInTheFrameAShotRemovesItselfRemovesBoth) {
+    for (bool inStep : {true, false}) {
+        SCOPED_TRACE(inStep ? "shot removed in the step, before the joint breaks" : "shot removed after");
+        World w(Scene(R"({"name": "Door", "position": [1, 0, 0], "components": [
+                {"type": "BoxCollider", "size": [1, 0.2, 0.2]}, {"type": "Rigidbody", "mass": 2},
+                {"type": "HingeJoint", "anchor": [-1, 0, 0], "axis": [0, 0, 1], "breakForce": 0}]},
+            {"name": "Shot", "position": [5, 0, 0], "components": [{"type": "SphereCollider"},
+                {"type": "Rigidbody"}, {"type": "SpentShot", "inStep": )" +
+                      std::string(inStep ? "true" : "false") + "}]}"));
+        Ref<platform::HingeJoint> hinge = w.Object("Door").GetComponent<platform::HingeJoint>();
+        Ref<GameObject> door = &w.Object("Door");
+        Ref<GameObject> shot = &w.Object("Shot");
+        w.Step(1);
+        EXPECT_FALSE(hinge);
+        EXPECT_FALSE(shot);
+        ASSERT_TRUE(door);
+        EXPECT_NE(door->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_NE(door->GetComponent<platform::BoxCollider>(), nullptr);
+        w.StepSeconds(1.0);
+        EXPECT_LT(door->transform().position().y, -3.f); // nothing holds it any more
+    }
+}
+
 TEST(FixedJointTest, AFixedJointMadeAtRunTimeCarriesTheBodyAlong) {
     World w(Scene(R"(
         {"name": "Hero", "position": [0, 2, 0], "components": [{"type": "SphereCollider"},

@@ -306,6 +306,53 @@ TEST_F(GameServiceRuns, ACorruptSavedGameFailsItsOpenWithAnError) {
     EXPECT_TRUE(w->Logged("description", platform::LogLevel::Error)) << "names the bad key";
 }
 
+TEST_F(GameServiceRuns, StoredFilesWithNumbersNoTypeHoldsAreRefusedWithTheirPlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case saves[] = {
+        {R"({"version": 1e400, "description": "", "data": ""})",
+         "line 1, column 13: version: number out of range"},
+        {R"({"version": -1, "description": "", "data": ""})", "version: expected a version number"},
+        {R"({"version": 18446744073709551616, "description": "", "data": ""})",
+         "version: expected a version number"},
+    };
+    for (const Case& c : saves) {
+        SCOPED_TRACE(c.text);
+        auto w = Run();
+        SignIn(*w);
+        const std::string path = GameService::SavedGamePath("QDR_SavedGame");
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << c.text;
+        bool done = false;
+        GameServiceStatus st{};
+        GameService::OpenSavedGame("QDR_SavedGame", kSource, kPolicy,
+                                   [&](GameServiceStatus s, SavedGameHandle) {
+                                       st = s;
+                                       done = true;
+                                   });
+        StepUntil(*w, done);
+        EXPECT_EQ(st, GameServiceStatus::InternalError);
+        EXPECT_TRUE(w->Logged(path + ": " + c.expected, platform::LogLevel::Error));
+    }
+    auto w = Run();
+    SignIn(*w);
+    const std::string file = dir + "/game-service/achievements.json";
+    fs::create_directories(dir + "/game-service");
+    std::ofstream(file) << R"({"first": 50, "second": 1e400})";
+    std::vector<platform::AchievementProgress> list{{"x", 1}};
+    bool done = false;
+    GameService::LoadAchievements([&](std::vector<platform::AchievementProgress> got) {
+        list = std::move(got);
+        done = true;
+    });
+    StepUntil(*w, done);
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(
+        w->Logged(file + ": line 1, column 25: second: number out of range", platform::LogLevel::Error));
+}
+
 TEST(ServiceScript, InputScriptsSetOutcomesAndBadOnesAreRefused) {
     World w;
     auto script = platform::InputScript::Parse(

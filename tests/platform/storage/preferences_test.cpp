@@ -168,9 +168,10 @@ TEST_F(TwoRuns, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
 
 TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
     const std::string bad[] = {
-        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",   // cut off
-        "{\"format\": 9, \"values\": {\"a\": {\"int\": 1}}}", // unknown format
-        "{\"format\": 1, \"values\": [1]}",                   // no values object
+        "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}",         // cut off
+        "{\"format\": 9, \"values\": {\"a\": {\"int\": 1}}}",       // unknown format
+        "{\"format\": 1, \"values\": [1]}",                         // no values object
+        "{\"format\": 1, \"values\": {\"a\": {\"float\": 1e400}}}", // beyond a double
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
