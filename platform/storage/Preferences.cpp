@@ -31,9 +31,9 @@ Json ToJson(const PreferenceStore::Value& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-// Throws LoadError naming the file and the key.
-std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::string& text,
-                                                                 const std::string& file) {
+} // namespace
+
+PreferenceStore::Values PreferenceStore::Parse(const std::string& text, const std::string& file) {
     ReadContext ctx;
     ctx.file = file;
     Json doc;
@@ -46,7 +46,7 @@ std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::stri
         ctx.Fail("expected {\"format\": 1, \"values\": {...}}");
     ctx.key = "format";
     if (!doc.contains("format") || doc["format"] != kFormat) ctx.Fail("unknown format");
-    std::map<std::string, PreferenceStore::Value, std::less<>> out;
+    Values out;
     for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
         ctx.key = "values." + it.key();
         const Json& e = it.value();
@@ -64,7 +64,15 @@ std::map<std::string, PreferenceStore::Value, std::less<>> Parse(const std::stri
     }
     return out;
 }
-} // namespace
+
+std::string PreferenceStore::Text(const Values& values) {
+    Json doc = Json::object();
+    doc["format"] = kFormat;
+    doc["values"] = Json::object();
+    for (const auto& [k, v] : values)
+        doc["values"][k] = Json{{TypeName(v), ToJson(v)}};
+    return doc.dump(2) + "\n";
+}
 
 PreferenceStore::PreferenceStore(Engine& engine)
     : path_((std::filesystem::path(engine.userDataDir()) / kFileName).string()) {
@@ -151,14 +159,8 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!dirty_) return true;
-    Json values = Json::object();
-    for (const auto& [k, v] : values_)
-        values[k] = Json{{TypeName(v), ToJson(v)}};
-    Json doc = Json::object();
-    doc["format"] = kFormat;
-    doc["values"] = std::move(values);
     try {
-        AtomicFile::Write(path_, doc.dump(2) + "\n");
+        AtomicFile::Write(path_, Text(values_));
     } catch (const std::exception& e) {
         if (!failing_) Debug::Error(std::string("Preferences not saved: ") + e.what());
         failing_ = true;

@@ -14,7 +14,13 @@ class PreferenceStore : public EngineModule {
 public:
     using Value = std::variant<int, float, std::string>;
 
+    using Values = std::map<std::string, Value, std::less<>>;
+
     explicit PreferenceStore(Engine& engine);
+
+    // The file's text and back. Parse throws LoadError naming `file` and the key.
+    static Values Parse(const std::string& text, const std::string& file);
+    static std::string Text(const Values& values);
 
     // A missing key, or a key holding another type, reads the default.
     int GetInt(std::string_view key, int fallback) const;
@@ -41,7 +47,7 @@ private:
     void Set(std::string_view key, Value value);
 
     std::string path_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
     bool failing_ = false; // the last write failed: log again only after a success
 };
