@@ -36,7 +36,10 @@ build() {
 # $BUILD_DIR/fuzz-crashes. Fails when any target found something.
 run_fuzzers() {
     local seconds=$1 names=() pids=() failed=0
-    mkdir -p "$BUILD_DIR/fuzz-crashes"
+    mkdir -p "$BUILD_DIR/fuzz-crashes" "$BUILD_DIR/fuzz-tmp"
+    # The targets' scratch directories; one that crashed leaves its own here, not in /tmp.
+    TMPDIR=$(cd "$BUILD_DIR/fuzz-tmp" && pwd)
+    export TMPDIR
     for src in fuzz/*.cpp; do
         local name
         name=$(basename "$src" .cpp)
