@@ -1,14 +1,17 @@
 #include "app/Cli.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -32,12 +35,14 @@ using platform::Json;
 const char* kHelp = R"(corvel: a side-scrolling physics puzzle platformer
 
 usage:
-  corvel play [SCENE] [--frames N] [--input FILE] [--watch PATH ...] [--screen WxH] [--data-dir DIR]
+  corvel play [SCENE] [--frames N] [--input FILE] [--watch PATH ...] [--trace FILE] [--screen WxH]
+             [--data-dir DIR]
       Plays from the title scene (the lowest build index, or SCENE) in a window (1280 x 720 unless
       --screen), in real time at the frame rate the game sets, until the window is closed, the game
       quits, N frames have passed or Ctrl-C. Keyboard and gamepad drive the controls of
       data/project.json, the mouse drives touches, Escape is the back key. With no display it says so and
-      runs headless.
+      runs headless. It prints frame lines only with --watch and event lines only into a --trace file;
+      warnings and errors go to standard error.
   corvel run SCENE --frames N [--dt S] [--input FILE] [--watch PATH ...] [--trace FILE]
              [--data-dir DIR] [--seed N] [--screenshot N:FILE.png ...] [--screen WxH]
       Runs SCENE headless for N frames of S seconds (default 1/30) and prints one JSON line per frame
@@ -56,7 +61,8 @@ usage:
         --data-dir DIR keep saves and preferences in DIR; without it a fresh temporary directory is
                        used and removed, so a run never touches a player's saves.
         --seed N       the random seed (default 1).
-        --screenshot N:FILE.png  render frame N offscreen into FILE.png (repeatable; no display needed).
+        --screenshot N:FILE.png  render frame N (at most --frames) offscreen into FILE.png (repeatable;
+                       no display needed).
         --screen WxH   the screen size of the run (default 1280x720).
   corvel check SCENE
       Loads SCENE and reports what is wrong with it; exits 1 when it can't be used.
@@ -160,6 +166,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     }
     if ((o.command == "run" || o.command == "check") && o.scene.empty()) return o.command + " needs a SCENE";
     if (o.command == "run" && o.frames < 0) return "run needs --frames N";
+    for (const auto& [frame, file] : o.screenshots)
+        if (o.frames >= 0 && frame > o.frames)
+            return "--screenshot " + std::to_string(frame) + ":" + file + ": frame " + std::to_string(frame) +
+                   " is beyond --frames " + std::to_string(o.frames);
 #if !CORVEL_HAS_VIEWER
     if (!o.screenshots.empty()) return "--screenshot needs the viewer, which this build leaves out";
 #endif
@@ -183,6 +193,21 @@ std::string ResolveScene(const platform::Engine& e, const std::string& scene, in
     return scene;
 }
 
+// "" when `dir` is a directory (made if missing) that takes new files, else why not.
+std::string UnusableDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return "not a directory";
+    // Permission bits don't tell (root, read-only mounts): try a file.
+    std::string probe = (std::filesystem::path(dir) / ".corvel-probe-XXXXXX").string();
+    int fd = mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
+}
+
 class TempDir {
 public:
     TempDir() {
@@ -199,6 +224,14 @@ private:
     std::string path_;
 };
 
+struct Unlisten {
+    int id;
+    ~Unlisten() {
+        platform::Trace::RemoveListener(id);
+        platform::Debug::SetEcho(false);
+    }
+};
+
 int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     std::optional<TempDir> temp;
     platform::EngineOptions eo;
@@ -213,9 +246,13 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         }
         eo.userDataDir = temp->path();
     }
-    if (!eo.userDataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(eo.userDataDir, ec);
+    {
+        const std::string dir =
+            eo.userDataDir.empty() ? platform::Engine::DefaultUserDataDir() : eo.userDataDir;
+        if (std::string why = UnusableDirectory(dir); !why.empty()) {
+            err << "corvel: can't use the data directory " << dir << ": " << why << "\n";
+            return 1;
+        }
     }
 
     std::ofstream traceFile;
@@ -228,18 +265,22 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     }
     std::ostream& events = o.trace.empty() ? out : traceFile;
     platform::Trace::Clear();
+    // A player's terminal gets no event lines, only the warnings and errors.
+    const bool eventLines = o.command == "run" || (o.command == "play" && !o.trace.empty());
+    const bool frameLines = o.command == "run" || !o.watch.empty();
     // Listening before the engine is made: what its start-up reports (a damaged preference file, say)
     // belongs in the trace too. Event lines are written as they happen, so a frame's events come before
     // its frame line.
-    int listener = platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
-        if (o.command == "check") return;
-        events << platform::Trace::ToJson(ev).dump() << "\n";
-    });
-    struct Unlisten {
-        int id;
-        ~Unlisten() { platform::Trace::RemoveListener(id); }
-    } unlisten{listener};
-
+    Unlisten unlisten{platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
+        if (eventLines) events << platform::Trace::ToJson(ev).dump() << "\n";
+    })};
+    std::vector<platform::LogEntry> warnings; // check reports them all, however many
+    Unlisten unlistenWarnings{platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
+        if (o.command != "check" || ev.kind != "log") return;
+        auto level = platform::Debug::LevelFromName(ev.data.value("level", ""));
+        if (level >= platform::LogLevel::Warning)
+            warnings.push_back({level, ev.data.value("message", ""), ""});
+    })};
     std::unique_ptr<platform::Engine> engine;
     try {
         engine = std::make_unique<platform::Engine>(eo);
@@ -267,6 +308,8 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     int buildIndex = -1;
     std::string file = ResolveScene(*engine, scene, buildIndex);
 
+    if (o.command == "play" && !eventLines) platform::Debug::SetEcho(true, platform::LogLevel::Warning);
+
     platform::InputScript script;
     try {
         if (!o.input.empty()) script = platform::InputScript::ParseFile(o.input);
@@ -277,14 +320,11 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     if (o.command == "check") {
-        size_t warnings = 0;
-        for (const auto& l : platform::Debug::Captured())
-            if (l.level >= platform::LogLevel::Warning) {
-                err << file << ": " << platform::Debug::LevelName(l.level) << ": " << l.message << "\n";
-                ++warnings;
-            }
+        for (const auto& l : warnings)
+            err << file << ": " << platform::Debug::LevelName(l.level) << ": " << l.message << "\n";
         out << file << ": ok, " << engine->objects().size() << " objects"
-            << (warnings ? ", " + std::to_string(warnings) + " warnings" : std::string()) << "\n";
+            << (warnings.empty() ? std::string() : ", " + std::to_string(warnings.size()) + " warnings")
+            << "\n";
         return 0;
     }
 
@@ -298,6 +338,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
     }
 
     auto frameLine = [&]() {
+        if (!frameLines) return;
         Json line = Json::object();
         line["frame"] = engine->time().frameCount;
         line["time"] = engine->time().time;

@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 struct LogState {
-    std::vector<LogEntry> entries;
+    std::deque<LogEntry> entries;
     bool echo = false;
     LogLevel echoLevel = LogLevel::Warning;
 };
@@ -30,6 +30,12 @@ std::string_view Debug::LevelName(LogLevel level) {
     return "info";
 }
 
+LogLevel Debug::LevelFromName(std::string_view name) {
+    if (name == "error") return LogLevel::Error;
+    if (name == "warning") return LogLevel::Warning;
+    return LogLevel::Info;
+}
+
 void Debug::Write(LogLevel level, std::string_view message, const Object* context) {
     auto& s = State();
     LogEntry entry{level, std::string(message), context ? context->DisplayName() : std::string()};
@@ -40,6 +46,7 @@ void Debug::Write(LogLevel level, std::string_view message, const Object* contex
     if (s.echo && level >= s.echoLevel)
         std::fprintf(stderr, "[%s] %s\n", std::string(LevelName(level)).c_str(), entry.message.c_str());
     s.entries.push_back(std::move(entry));
+    if (s.entries.size() > Trace::kWindow) s.entries.pop_front();
     Trace::Emit("log", std::move(data));
 }
 
@@ -52,7 +59,7 @@ void Debug::Warning(std::string_view m, const Object* c) {
 void Debug::Error(std::string_view m, const Object* c) {
     Write(LogLevel::Error, m, c);
 }
-const std::vector<LogEntry>& Debug::Captured() {
+const std::deque<LogEntry>& Debug::Captured() {
     return State().entries;
 }
 void Debug::ClearCaptured() {

@@ -114,7 +114,7 @@ Vector3 AbsScale(const Vector3& s) {
 
 // ------------------------------------------------------------------------------------------ lifecycle
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+PhysicsWorld::PhysicsWorld(Engine& engine) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -269,10 +269,25 @@ void PhysicsWorld::Forget(Joint& j) {
     EraseItem(joints_, &j);
 }
 
+namespace {
+uint64_t IdKey(ObjectId id) {
+    return (uint64_t(id.generation) << 32) | id.index;
+}
+} // namespace
+
 void PhysicsWorld::TransformChanged(Transform& t) {
     if (writingBack_ || (colliders_.empty() && bodies_.empty())) return;
-    if (!movedTransforms_.empty() && movedTransforms_.back().get() == &t) return;
+    if (!movedTransforms_.empty() && movedTransforms_.back().id() == t.id()) return;
+    if (!movedIds_.insert(IdKey(t.id())).second) return;
     movedTransforms_.emplace_back(&t);
+    if (movedTransforms_.size() < pruneMovedAt_) return;
+    // Objects made, moved and destroyed while time stands still leave dead entries behind.
+    std::erase_if(movedTransforms_, [&](const Ref<Transform>& r) {
+        if (r.get()) return false;
+        movedIds_.erase(IdKey(r.id()));
+        return true;
+    });
+    pruneMovedAt_ = std::max(kPruneMovedMin, movedTransforms_.size() * 2);
 }
 
 // ------------------------------------------------------------------------------------ placement
@@ -672,6 +687,8 @@ void PhysicsWorld::Sync() {
     // Transform writes teleport the bodies and colliders of the moved objects and their descendants.
     std::vector<Ref<Transform>> moved;
     moved.swap(movedTransforms_);
+    movedIds_.clear();
+    pruneMovedAt_ = kPruneMovedMin;
     bool any = false;
     for (auto& r : moved) {
         Transform* t = r.get();

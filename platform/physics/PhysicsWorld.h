@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -56,6 +57,9 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
                                          bool includeTriggers);
 
+    // Transforms moved since the last sync (they wait for the next step or query).
+    size_t queuedTransformChanges() const { return movedTransforms_.size(); }
+
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& g) { gravity_ = g; }
     bool LayersCollide(int a, int b) const;
@@ -94,7 +98,6 @@ private:
     void SortNested();
     btTransform BodyWorld(const Rigidbody& b) const;
 
-    Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -107,7 +110,11 @@ private:
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
     std::vector<ConstantForce*> constantForces_;
+    // Each moved transform once until the next sync, however long time stands still.
     std::vector<Ref<Transform>> movedTransforms_;
+    std::unordered_set<uint64_t> movedIds_;
+    size_t pruneMovedAt_ = kPruneMovedMin;
+    static constexpr size_t kPruneMovedMin = 64;
     bool structureDirty_ = false;
     bool filtersDirty_ = false;
     bool writingBack_ = false;

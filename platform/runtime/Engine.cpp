@@ -19,13 +19,6 @@ Engine* g_current = nullptr;
 // Waits compare game times that are sums of frame times; a little slack keeps "at or after" exact.
 constexpr double kTimeSlack = 1e-7;
 
-std::string DefaultUserDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/corvel";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/corvel";
-    return (std::filesystem::temp_directory_path() / "corvel").string();
-}
-
 bool DispatchBefore(const Behaviour* a, const Behaviour* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->creationIndex() < b->creationIndex();
@@ -96,6 +89,13 @@ Engine::~Engine() {
     while (!modules_.empty())
         modules_.pop_back();
     g_current = previous_;
+}
+
+std::string Engine::DefaultUserDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/corvel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/corvel";
+    return (std::filesystem::temp_directory_path() / "corvel").string();
 }
 
 Engine& Engine::Current() {

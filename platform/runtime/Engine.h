@@ -24,7 +24,7 @@ struct EngineOptions {
     std::string userDataDir; // where saves and preferences live; empty: the platform default
     uint32_t seed = 0;       // random seed
     bool useProjectFile = true;
-    bool playMode = false;   // interactive play: URLs go to the desktop opener (run and tests only record)
+    bool playMode = false; // interactive play: URLs go to the desktop opener (run and tests only record)
 };
 
 // The frame loop and the owner of everything in the world. One engine is current at a time; game code
@@ -38,6 +38,8 @@ public:
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+    // Where saves and preferences live when the options name no directory.
+    static std::string DefaultUserDataDir();
 
     // One frame of `dt` real seconds (clamped to the maximum frame time, then scaled).
     void Frame(double dt);

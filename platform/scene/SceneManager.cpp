@@ -189,7 +189,11 @@ SceneManagement& M() {
 }
 
 const BuildEntry* ByName(std::string_view name) {
-    return M().Resolve(Engine::Current().project().FindScene(name), "\"" + std::string(name) + "\"");
+    // Appended rather than `"\"" + std::string(name)`: g++ 12 at -O3 sees a false overlap in that insert
+    // (-Wrestrict).
+    std::string quoted = "\"";
+    quoted.append(name).append("\"");
+    return M().Resolve(Engine::Current().project().FindScene(name), quoted);
 }
 const BuildEntry* ByIndex(int index) {
     return M().Resolve(Engine::Current().project().FindScene(index), std::to_string(index));

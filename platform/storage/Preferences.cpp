@@ -33,10 +33,10 @@ Json ToJson(const PreferenceStore::Value& v) {
     return std::visit([](const auto& x) { return Json(x); }, v);
 }
 
-// Throws LoadError naming the file when the file as a whole is unusable. An entry that is unusable on its
-// own is left out and its reason (naming the file and the key) added to `badEntries`.
-std::map<std::string, PreferenceStore::Value, std::less<>>
-Parse(const std::string& text, const std::string& file, std::vector<std::string>& badEntries) {
+} // namespace
+
+PreferenceStore::Values PreferenceStore::Parse(const std::string& text, const std::string& file,
+                                               std::vector<std::string>& badEntries) {
     ReadContext ctx;
     ctx.file = file;
     Json doc = ParseJson(text, file);
@@ -44,7 +44,7 @@ Parse(const std::string& text, const std::string& file, std::vector<std::string>
         ctx.Fail("expected {\"format\": 1, \"values\": {...}}");
     ctx.key = "format";
     if (!doc.contains("format") || doc["format"] != kFormat) ctx.Fail("unknown format");
-    std::map<std::string, PreferenceStore::Value, std::less<>> out;
+    Values out;
     for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
         ctx.key = "values." + it.key();
         try {
@@ -68,7 +68,15 @@ Parse(const std::string& text, const std::string& file, std::vector<std::string>
     }
     return out;
 }
-} // namespace
+
+std::string PreferenceStore::Text(const Values& values) {
+    Json doc = Json::object();
+    doc["format"] = kFormat;
+    doc["values"] = Json::object();
+    for (const auto& [k, v] : values)
+        doc["values"][k] = Json{{TypeName(v), ToJson(v)}};
+    return doc.dump(2) + "\n";
+}
 
 PreferenceStore::PreferenceStore(Engine& engine)
     : path_((std::filesystem::path(engine.userDataDir()) / kFileName).string()) {
@@ -183,14 +191,8 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!dirty_) return true;
-    Json values = Json::object();
-    for (const auto& [k, v] : values_)
-        values[k] = Json{{TypeName(v), ToJson(v)}};
-    Json doc = Json::object();
-    doc["format"] = kFormat;
-    doc["values"] = std::move(values);
     try {
-        AtomicFile::Write(path_, doc.dump(2) + "\n");
+        AtomicFile::Write(path_, Text(values_));
     } catch (const std::exception& e) {
         if (!failing_) Debug::Error(std::string("Preferences not saved: ") + e.what());
         failing_ = true;

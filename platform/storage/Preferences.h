@@ -15,7 +15,16 @@ class PreferenceStore : public EngineModule {
 public:
     using Value = std::variant<int, float, std::string>;
 
+    using Values = std::map<std::string, Value, std::less<>>;
+
     explicit PreferenceStore(Engine& engine);
+
+    // The file's text and back. Parse throws LoadError naming `file` when the file as a whole is unusable;
+    // an entry unusable on its own is left out and its reason (naming the file and key) added to
+    // `badEntries`.
+    static Values Parse(const std::string& text, const std::string& file,
+                        std::vector<std::string>& badEntries);
+    static std::string Text(const Values& values);
 
     // A missing key, or a key holding another type, reads the default.
     int GetInt(std::string_view key, int fallback) const;
@@ -46,7 +55,7 @@ private:
     void Set(std::string_view key, Value value);
 
     std::string path_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
     bool failing_ = false; // the last write failed: log again only after a success
     std::vector<std::string> problems_;

@@ -16,12 +16,18 @@ World::World(WorldOptions options) : options_(std::move(options)) {
     }
     Trace::Clear();
     Debug::ClearCaptured();
+    listener_ = Trace::AddListener([this](const TraceEvent& e) { events_.push_back(e); });
     EngineOptions eo;
     eo.dataRoot = options_.dataRoot;
     eo.userDataDir = options_.userDataDir;
     eo.seed = options_.seed;
     eo.useProjectFile = options_.useProjectFile;
-    engine_ = std::make_unique<Engine>(eo);
+    try {
+        engine_ = std::make_unique<Engine>(eo);
+    } catch (...) {
+        Trace::RemoveListener(listener_);
+        throw;
+    }
 }
 
 World::World(const std::string& sceneJson, WorldOptions options) : World(std::move(options)) {
@@ -30,6 +36,7 @@ World::World(const std::string& sceneJson, WorldOptions options) : World(std::mo
 
 World::~World() {
     engine_.reset();
+    Trace::RemoveListener(listener_);
     if (ownsDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(options_.userDataDir, ec);
@@ -79,16 +86,27 @@ void World::Write(const std::string& fieldPath, const Json& value) {
     if (!FieldPath::Write(fieldPath, value, error)) throw std::runtime_error(fieldPath + ": " + error);
 }
 
+std::vector<TraceEvent> World::Events(const std::string& kind) const {
+    std::vector<TraceEvent> out;
+    for (const auto& e : events_)
+        if (e.kind == kind) out.push_back(e);
+    return out;
+}
+
 std::vector<LogEntry> World::Logs(LogLevel minimum) const {
     std::vector<LogEntry> out;
-    for (const auto& e : Debug::Captured())
-        if (e.level >= minimum) out.push_back(e);
+    for (const auto& e : events_) {
+        if (e.kind != "log") continue;
+        LogEntry l{Debug::LevelFromName(e.data.value("level", "")), e.data.value("message", ""),
+                   e.data.value("context", "")};
+        if (l.level >= minimum) out.push_back(std::move(l));
+    }
     return out;
 }
 
 bool World::Logged(const std::string& text, LogLevel minimum) const {
-    for (const auto& e : Debug::Captured())
-        if (e.level >= minimum && e.message.find(text) != std::string::npos) return true;
+    for (const auto& l : Logs(minimum))
+        if (l.message.find(text) != std::string::npos) return true;
     return false;
 }
 

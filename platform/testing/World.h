@@ -54,15 +54,18 @@ public:
     Json Read(const std::string& fieldPath);
     void Write(const std::string& fieldPath, const Json& value);
 
-    // Captured log lines at or above a level, and whether any contains `text`.
+    // Log lines of this world's life at or above a level, and whether any contains `text`.
     std::vector<LogEntry> Logs(LogLevel minimum = LogLevel::Warning) const;
     bool Logged(const std::string& text, LogLevel minimum = LogLevel::Info) const;
-    std::vector<TraceEvent> Events(const std::string& kind) const { return Trace::Of(kind); }
+    // Every event of one kind since this world was made (the trace itself keeps only the latest).
+    std::vector<TraceEvent> Events(const std::string& kind) const;
     const std::string& userDataDir() const { return options_.userDataDir; }
 
 private:
     WorldOptions options_;
     bool ownsDataDir_ = false;
+    std::vector<TraceEvent> events_;
+    int listener_ = 0;
     std::unique_ptr<Engine> engine_;
 };
 

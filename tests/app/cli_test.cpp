@@ -1,12 +1,15 @@
-// The `corvel` program: argument errors, run output and its determinism, check, input scripts.
+// The `corvel` program: argument errors, run output and its determinism, check, input scripts, what
+// play prints, and the memory of a long run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Cli.h"
 #include "platform/Prelude.h"
+#include "platform/core/Trace.h"
 
 namespace {
 
@@ -47,6 +50,31 @@ public:
 };
 PLATFORM_REGISTER(Counter, platform::Behaviour, FIELDS(count, flag))
 
+// A log line every frame.
+class Chatter : public Behaviour {
+public:
+    void OnUpdate() override { Debug::Info("tick " + std::to_string(Time::frameCount())); }
+};
+PLATFORM_REGISTER(Chatter, platform::Behaviour, )
+
+// `count` warnings when it is made.
+class Warner : public Behaviour {
+public:
+    int count = 0;
+    void OnCreated() override {
+        for (int i = 0; i < count; ++i)
+            Debug::Warning("warning " + std::to_string(i));
+    }
+};
+PLATFORM_REGISTER(Warner, platform::Behaviour, FIELDS(count))
+
+std::string TempDir(const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / ("corvel-cli-" + name);
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path.string();
+}
+
 TEST(Cli, RunPrintsOneLinePerFrameAndTheSameOutputTwice) {
     auto a = Corvel({"run", kDemo, "--frames", "90", "--watch", "Player.transform.position", "--watch",
                      "Player.gameObject.tag"});
@@ -85,6 +113,7 @@ TEST(Cli, ArgumentAndInputErrorsAreReportedWithTheirPlace) {
     std::string farScript = WriteTemp("far.json", R"([{"frame": 4294967297, "key": "space", "down": true}])");
     std::string hugeScript =
         WriteTemp("hugeinput.json", R"([{"frame": 1, "axis": "Horizontal", "value": 1e400}])");
+    std::string aFile = WriteTemp("not-a-dir", "x"); // no directory can be made there or below it
     const Case cases[] = {
         {{}, 2, "no command"},
         {{"fly"}, 2, "unknown command"},
@@ -108,6 +137,13 @@ TEST(Cli, ArgumentAndInputErrorsAreReportedWithTheirPlace) {
          1,
          "entry 0: \"frame\" must be a whole number"},
         {{"run", kDemo, "--frames", "1", "--input", hugeScript}, 1, "[0].value: number out of range: 1e400"},
+        {{"run", kDemo, "--frames", "3", "--screenshot", "4:shot.png"},
+         2,
+         "4:shot.png: frame 4 is beyond --frames 3"},
+        {{"play", kDemo, "--frames", "3", "--screenshot", "9:shot.png"}, 2, "frame 9 is beyond --frames 3"},
+        {{"run", kDemo, "--frames", "1", "--data-dir", aFile}, 1, "can't use the data directory " + aFile},
+        {{"run", kDemo, "--frames", "1", "--data-dir", aFile + "/saves"}, 1, "can't use the data directory"},
+        {{"play", kDemo, "--frames", "1", "--data-dir", aFile + "/saves"}, 1, "can't use the data directory"},
     };
     for (const auto& c : cases) {
         auto r = Corvel(c.args);
@@ -196,6 +232,76 @@ TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {
             EXPECT_TRUE(logged);
             std::filesystem::remove_all(dir);
         }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Cli, PlayPrintsFrameLinesOnlyForWatchAndEventLinesOnlyIntoATraceFile) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1); // a window without a display when the viewer is built
+    std::string scene = WriteTemp("play-chatter.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "Chatter"}, {"type": "Counter", "flag": true}]}]})");
+    std::string data = TempDir("play-data");
+    std::string trace = (std::filesystem::temp_directory_path() / "corvel-cli-play-trace.jsonl").string();
+    struct Case {
+        std::vector<std::string> extra;
+        size_t frameLines;
+        bool traceFile;
+    };
+    const Case cases[] = {
+        {{}, 0, false},
+        {{"--watch", "A.Counter.count"}, 3, false},
+        {{"--trace", trace}, 0, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(trace);
+        std::vector<std::string> args = {"play", scene, "--frames", "3", "--data-dir", data};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto r = Corvel(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        size_t frames = 0;
+        for (auto& l : Lines(r.out)) {
+            auto j = platform::Json::parse(l);
+            EXPECT_TRUE(j.contains("watch")) << "an event line on the terminal: " << l;
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frameLines);
+        size_t ticks = 0;
+        std::ifstream in(trace);
+        for (std::string l; std::getline(in, l);)
+            if (platform::Json::parse(l).value("message", "").rfind("tick", 0) == 0) ++ticks;
+        EXPECT_EQ(ticks, c.traceFile ? 3u : 0u);
+    }
+    // run keeps printing everything.
+    auto r = Corvel({"run", scene, "--frames", "3"});
+    EXPECT_EQ(Lines(r.out).size(), 6u);
+}
+
+TEST(Cli, ALongRunWritesEveryEventAndKeepsOnlyTheLatest) {
+    std::string scene = WriteTemp("long-chatter.json",
+                                  R"({"objects": [{"name": "A", "components": [{"type": "Chatter"}]}]})");
+    const int frames = static_cast<int>(3 * platform::Trace::kWindow);
+    auto r = Corvel({"run", scene, "--frames", std::to_string(frames)});
+    ASSERT_EQ(r.code, 0) << r.err;
+    size_t ticks = 0;
+    for (auto& l : Lines(r.out))
+        if (platform::Json::parse(l).value("message", "").rfind("tick", 0) == 0) ++ticks;
+    EXPECT_EQ(ticks, static_cast<size_t>(frames));
+    EXPECT_LE(platform::Trace::Events().size(), platform::Trace::kWindow);
+    EXPECT_LE(platform::Debug::Captured().size(), platform::Trace::kWindow);
+    EXPECT_EQ(platform::Trace::Events().back().data["message"], "tick " + std::to_string(frames));
+}
+
+TEST(Cli, CheckCountsEveryWarningHoweverMany) {
+    const int n = static_cast<int>(platform::Trace::kWindow) + 500;
+    std::string scene =
+        WriteTemp("warner.json", R"({"objects": [{"name": "A", "components": [{"type": "Warner", "count": )" +
+                                     std::to_string(n) + "}]}]}");
+    auto r = Corvel({"check", scene});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(std::to_string(n) + " warnings"), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.err).size(), static_cast<size_t>(n));
 }
 
 } // namespace

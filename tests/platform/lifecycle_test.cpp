@@ -139,7 +139,7 @@ TEST_F(LifecycleTest, DestroyInsideAnUpdateTakesEffectAtTheEndOfTheFrame) {
     // Children first, each disabled before removal; the later object still had its update that frame.
     EXPECT_EQ(Only(".removed"), (std::vector<std::string>{"child.removed", "doomed.removed"}));
     EXPECT_EQ(watcher.updates, 1);
-    EXPECT_THROW(watcher.target->name, platform::MissingReference);
+    EXPECT_THROW((void)watcher.target->name, platform::MissingReference);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForTheFrameInWhichTheDelayEnds) {

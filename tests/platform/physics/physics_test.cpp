@@ -6,6 +6,7 @@
 
 #include "platform/Prelude.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/testing/World.h"
 
 using platform::ForceMode;
@@ -339,6 +340,34 @@ uint64_t HashPile(World& w) {
             mix(f);
     }
     return h;
+}
+
+TEST(RigidbodyTest, TransformWritesWhileTimeStandsStillWaitOncePerTransform) {
+    World w(R"({"objects": [)" + std::string(kGround) + R"(,
+        {"name": "A", "position": [0, 3, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]},
+        {"name": "B", "position": [3, 3, 0], "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}]}],
+        "templates": [{"name": "spark", "components": [{"type": "SphereCollider", "radius": 0.1}]}]})");
+    auto& physics = *w.engine().module<platform::PhysicsWorld>();
+    w.Step(1);
+    Time::SetTimeScale(0.00001f); // a step comes once in about 60,000 frames
+    const int frames = 3000;
+    for (int f = 0; f < frames; ++f) {
+        const float x = static_cast<float>(f % 7);
+        w.Object("A").transform().SetPosition(Vector3(x, 3, 0));
+        w.Object("B").transform().SetPosition(Vector3(x + 3, 3, 0));
+        // Made, moved and gone within the frame.
+        GameObject* spark = platform::Instantiate(*w.engine().FindTemplate("spark"));
+        spark->transform().SetPosition(Vector3(x, 1, 0));
+        platform::Destroy(spark);
+        w.Step(1);
+    }
+    EXPECT_LT(physics.queuedTransformChanges(), 100u) << "bounded whatever the number of frames";
+    // Nothing was lost: the bodies take their last written places when time runs again.
+    Time::SetTimeScale(1.f);
+    w.Step(1);
+    const float last = static_cast<float>((frames - 1) % 7);
+    EXPECT_NEAR(w.Get<Rigidbody>("A").position().x, last, 1e-4);
+    EXPECT_NEAR(w.Get<Rigidbody>("B").position().x, last + 3, 1e-4);
 }
 
 TEST(DeterminismTest, TheSameSceneSteppedTwiceFromFreshWorldsIsBitIdentical) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/Prelude.h"
 #include "platform/runtime/InputScript.h"
@@ -54,6 +55,67 @@ TEST(Analytics, EventsKeepTheirValueTypesAndAppendAcrossRuns) {
         EXPECT_EQ(platform::Json::parse(lines[1])["values"]["index"], 4);
     }
     fs::remove_all(tmpl);
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(Analytics, ManyEventsAreAppendedInPlaceAndAllReadBack) {
+    World w;
+    const int n = 3000;
+    Analytics::CustomEvent("Event", {{"i", 0}});
+    const ino_t first = Inode(Analytics::FilePath());
+    ASSERT_NE(first, 0u);
+    for (int i = 1; i < n; ++i) {
+        Analytics::CustomEvent("Event", {{"i", i}});
+        if (i % 500 == 0) w.Step(1);
+    }
+    EXPECT_EQ(Inode(Analytics::FilePath()), first) << "the file is appended to, not replaced";
+    auto lines = Lines(Analytics::FilePath());
+    ASSERT_EQ(lines.size(), static_cast<size_t>(n));
+    auto events = Analytics::ReadFile(Analytics::FilePath());
+    ASSERT_EQ(events.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(events[static_cast<size_t>(i)]["values"]["i"], i);
+}
+
+TEST(Analytics, LinesACrashToreAreSkippedAndTheNextEventStartsItsOwnLine) {
+    struct Case {
+        const char* name;
+        std::string before; // the file a crash left
+        size_t skipped;     // torn lines followed by the new event's
+    };
+    const std::string good = R"({"name":"A","values":{"n":1}})"
+                             "\n";
+    const std::string cut = R"({"name":"B","val)";
+    const Case cases[] = {
+        {"an append cut short", good + cut, 1},
+        {"a cut line already followed by one", good + cut + "\n" + good, 1},
+        {"a block of zeros after a power cut", good + std::string(8, '\0') + "\n", 1},
+        {"nothing", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string tmpl = (fs::temp_directory_path() / "corvel-an-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        const std::string file = tmpl + "/analytics.jsonl";
+        std::ofstream(file, std::ios::binary) << c.before;
+        const size_t goodBefore = Analytics::ReadFile(file).size();
+        WorldOptions o;
+        o.userDataDir = tmpl;
+        {
+            World w(o);
+            EXPECT_EQ(Analytics::CustomEvent("Next", {{"n", 2}}), Analytics::Result::Ok);
+            auto events = Analytics::ReadFile(file);
+            ASSERT_EQ(events.size(), goodBefore + 1);
+            EXPECT_EQ(events.back()["name"], "Next");
+            // The torn line is now a whole line of its own, reported and skipped.
+            EXPECT_EQ(w.Logs().size(), c.skipped);
+        }
+        fs::remove_all(tmpl);
+    }
 }
 
 class BackgroundProbe : public Behaviour {
