@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -38,6 +40,139 @@ float Combine(float a, float b, CombineMode mode) {
     }
     return (a + b) * 0.5f;
 }
+
+// Bullet's default: slower contacts do not bounce.
+constexpr float kBounceSpeed = 0.2f;
+
+// Speculative contacts. Bullet reports points only within about 0.02 of touching, so a body falling 0.4
+// per step (20 m/s) ended up to that deep and climbed out at the solver's error reduction of 0.2 per
+// step, gaining speed as it went. The pairs of a moving body now report points up to the distance they
+// can close in one step; the solver lets such a point approach by exactly its gap, so the body arrives
+// at rest height with nothing to undo. Measured against the alternatives: a higher error reduction (0.8)
+// only shortens the climb out (0.27 deep at 20 m/s, back in 3 steps); Bullet's continuous collision sweeps
+// a sphere, so capsules and boxes still sink by the rest of their extent; split impulse is already on.
+// The narrow phase runs for these pairs anyway (their boxes overlap the step's motion), so the extra points
+// cost little.
+
+float Reach(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    return tag ? tag->reach : 0.f;
+}
+
+float BaseBreaking(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
+    auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
+    return std::min(ta ? ta->breaking : gContactBreakingThreshold,
+                    tb ? tb->breaking : gContactBreakingThreshold);
+}
+
+float Radius(const btCollisionObject& o) {
+    btVector3 centre;
+    float r = 0.f;
+    o.getCollisionShape()->getBoundingSphere(centre, r);
+    return r + centre.length();
+}
+
+bool Responds(const btCollisionObject* a, const btCollisionObject* b) {
+    return !((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+// How far apart points of the pair are kept this step.
+float Breaking(const btCollisionObject* a, const btCollisionObject* b) {
+    const float base = BaseBreaking(a, b);
+    return Responds(a, b) ? std::max(base, Reach(a) + Reach(b)) : base;
+}
+
+class ContactDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+        m->setContactBreakingThreshold(Breaking(a, b));
+        return m;
+    }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        // Bullet bounces off a point ahead at the bounce speed less the gap per step, which loses the
+        // bounce. A bouncing pair meets as it always did: its points ahead are dropped.
+        for (int i = 0; i < getNumManifolds(); ++i) {
+            btPersistentManifold* m = getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) continue;
+            const btRigidBody* ra = btRigidBody::upcast(a);
+            const btRigidBody* rb = btRigidBody::upcast(b);
+            for (int p = m->getNumContacts() - 1; p >= 0; --p) {
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                if (cp.getDistance() <= 0.f || cp.m_combinedRestitution <= 0.f) continue;
+                btVector3 v =
+                    ra ? ra->getVelocityInLocalPoint(cp.getPositionWorldOnA() - ra->getCenterOfMassPosition())
+                       : btVector3(0, 0, 0);
+                if (rb)
+                    v -=
+                        rb->getVelocityInLocalPoint(cp.getPositionWorldOnB() - rb->getCenterOfMassPosition());
+                if (-v.dot(cp.m_normalWorldOnB) > kBounceSpeed) m->removeContactPoint(p);
+            }
+        }
+    }
+};
+
+// Box against box reports only overlapping boxes. When a fast pair is apart, box A is moved by the
+// pair's motion in the step: what the box test finds there, with the approach taken back off each depth,
+// are the points that the pair closes within the step.
+class SpeculativeBoxBox : public btBoxBoxCollisionAlgorithm {
+public:
+    using btBoxBoxCollisionAlgorithm::btBoxBoxCollisionAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        btBoxBoxCollisionAlgorithm::processCollision(w0, w1, info, out);
+        btPersistentManifold* m = out->getPersistentManifold();
+        if (!m || m->getContactBreakingThreshold() <=
+                      BaseBreaking(w0->getCollisionObject(), w1->getCollisionObject()))
+            return;
+        for (int i = 0; i < m->getNumContacts(); ++i)
+            if (m->getContactPoint(i).getDistance() <= 0.f) return; // touching: the box test has it
+        auto velocity = [](const btCollisionObjectWrapper* w) {
+            const btRigidBody* rb = btRigidBody::upcast(w->getCollisionObject());
+            return rb ? rb->getLinearVelocity() : btVector3(0, 0, 0);
+        };
+        struct Shifted : btDiscreteCollisionDetectorInterface::Result {
+            btManifoldResult* out = nullptr;
+            btVector3 motion;
+            void setShapeIdentifiersA(int part, int index) override {
+                out->setShapeIdentifiersA(part, index);
+            }
+            void setShapeIdentifiersB(int part, int index) override {
+                out->setShapeIdentifiersB(part, index);
+            }
+            void addContactPoint(const btVector3& normal, const btVector3& pointOnB,
+                                 btScalar depth) override {
+                // Only faces the motion runs into, and only what lies ahead now.
+                const float approach = -normal.dot(motion);
+                if (approach > 0.f && depth + approach >= 0.f)
+                    out->addContactPoint(normal, pointOnB, depth + approach);
+            }
+        } shifted;
+        shifted.out = out;
+        shifted.motion = (velocity(w0) - velocity(w1)) * info.m_timeStep;
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = w0->getWorldTransform();
+        input.m_transformB = w1->getWorldTransform();
+        input.m_transformA.getOrigin() += shifted.motion;
+        btBoxBoxDetector(static_cast<const btBoxShape*>(w0->getCollisionShape()),
+                         static_cast<const btBoxShape*>(w1->getCollisionShape()))
+            .getClosestPoints(input, shifted, nullptr);
+    }
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpeculativeBoxBox));
+            return new (mem) SpeculativeBoxBox(nullptr, ci, w0, w1);
+        }
+    };
+};
 
 bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
@@ -115,7 +250,9 @@ Vector3 AbsScale(const Vector3& s) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<ContactDispatcher>(config_.get());
+    boxBox_ = std::make_unique<SpeculativeBoxBox::CreateFunc>();
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -385,6 +522,7 @@ void PhysicsWorld::Place(Collider& c) {
     c.tag_->collider = &c;
     c.tag_->group = 1u << c.layer_;
     c.tag_->mask = LayerRow(c.layer_);
+    c.tag_->breaking = c.shape_->getContactBreakingThreshold(gContactBreakingThreshold);
     c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
     o.setCollisionShape(c.shape_.get());
@@ -433,6 +571,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b.compound_ = std::make_unique<btCompoundShape>(false);
     b.tag_ = std::make_unique<ObjectTag>();
     b.tag_->body = &b;
+    b.tag_->breaking = gContactBreakingThreshold;
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound_.get(), btVector3(1, 1, 1));
     b.rb_ = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *b.rb_;
@@ -496,6 +635,9 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     const bool direct = b.solids_.size() == 1 && std::equal(b.solids_[0]->local_, b.solids_[0]->local_ + 7,
                                                             std::begin({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}));
     rb.setCollisionShape(direct ? b.solids_[0]->shape_.get() : b.compound_.get());
+    b.tag_->breaking = b.solids_.empty()
+                           ? gContactBreakingThreshold
+                           : rb.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
     b.shapeDirty_ = false;
     b.appliedMass_ = -1.f; // inertia follows the shape
     ApplyMassAndFlags(b);
@@ -890,10 +1032,16 @@ void PhysicsWorld::PhysicsStep(double stepD) {
         if (!b->rb_) continue;
         btRigidBody& rb = *b->rb_;
         b->targeted_ = b->targetPosition_ || b->targetRotation_;
+        b->tag_->reach = 0.f;
         if (b->targeted_) {
             btTransform target = rb.getWorldTransform();
             if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
             if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
+            if (b->isKinematic) {
+                const btTransform& from = rb.getWorldTransform();
+                b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
+                                 from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
+            }
             rb.setWorldTransform(target);
             if (!b->isKinematic) {
                 rb.setInterpolationWorldTransform(target);
@@ -941,16 +1089,27 @@ void PhysicsWorld::PhysicsStep(double stepD) {
         rb.setAngularVelocity(w);
         rb.clearForces();
         b->preSolveVelocity_ = FromBt(v);
+        const float spin = w.length();
+        b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
     }
-    // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
     const int nm = dispatcher_->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
-        if (((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-            (a->isActive() || b->isActive()))
-            m->clearManifold();
+        if (!Responds(a, b)) {
+            // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
+            if (a->isActive() || b->isActive()) m->clearManifold();
+            continue;
+        }
+        const float base = BaseBreaking(a, b), breaking = Breaking(a, b);
+        if (breaking > base) {
+            // Points that slid off sideways go at the usual distance: a wider one would keep a body
+            // running off a ledge standing on the old floor point.
+            m->setContactBreakingThreshold(base);
+            m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+        }
+        m->setContactBreakingThreshold(breaking);
     }
     world_->stepSimulation(dt, 0, dt);
     for (Joint* j : std::vector<Joint*>(joints_)) {
@@ -1026,9 +1185,14 @@ void PhysicsWorld::ScanContacts() {
                 bool dyn1 = c1->body_ && !c1->body_->isKinematic;
                 if (!dyn0 && !dyn1) continue;
             }
-            // Collisions keep touching while a point lasts (Bullet's breaking threshold); triggers need
-            // overlap.
-            bool touching = pt.getDistance() <= 0.f || (!trigger && wasTouching(key));
+            // Triggers need overlap. A collision also touches where the solver stopped a body at a point
+            // ahead (it arrived there in this step), and keeps touching while a point lasts at Bullet's
+            // breaking distance (not the wider one of a fast pair).
+            bool touching =
+                pt.getDistance() <= 0.f ||
+                (!trigger &&
+                 (pt.m_appliedImpulse > 0.f ||
+                  (wasTouching(key) && pt.getDistance() <= BaseBreaking(m->getBody0(), m->getBody1()))));
             if (!touching) continue;
             current_.push_back(Pair{key, c0, c1, trigger});
         }

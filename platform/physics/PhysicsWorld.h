@@ -23,6 +23,8 @@ struct ObjectTag {
     bool trigger = false;
     bool dynamicBody = false; // a non-kinematic body's compound
     bool hasSolids = true;
+    float breaking = 0.f; // Bullet's contact-breaking distance for its shape
+    float reach = 0.f;    // how far the body can move in the coming step (linear and by its spin)
 };
 
 struct PairKey {
@@ -96,6 +98,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_; // outlives the dispatcher that uses it
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
