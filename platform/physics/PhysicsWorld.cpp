@@ -214,6 +214,49 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Frozen rotation axes are world axes. Bullet turns a torque into spin through the inverse inertia and
+// then zeroes the frozen components, which on a body whose principal axes are not the world's lets a
+// torque about a frozen axis spin the free ones. The inverse inertia of the body held on its free axes
+// (the frozen axes take whatever reaction keeps them still) has no such coupling; it replaces Bullet's
+// before every step, for our torques, the contacts and the joints alike (Bullet recomputes its own when it
+// moves the body).
+void HoldFrozenAxes(btRigidBody& rb) {
+    const btVector3& factor = rb.getAngularFactor();
+    int frozen[3], n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (factor[i] == 0.f) frozen[n++] = i;
+    if (n == 0 || n == 3) return; // free, or the factor already stops all spin
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    const btMatrix3x3 inv = basis.scaled(rb.getInvInertiaDiagLocal()) * basis.transpose();
+    // inv - inv[:, C] (inv[C, C])^-1 inv[C, :], C the frozen axes.
+    float k[2][2] = {};
+    if (n == 1) {
+        const float d = inv[frozen[0]][frozen[0]];
+        if (!(d > 0.f)) return;
+        k[0][0] = 1.f / d;
+    } else {
+        const float a = inv[frozen[0]][frozen[0]], b = inv[frozen[0]][frozen[1]];
+        const float c = inv[frozen[1]][frozen[0]], d = inv[frozen[1]][frozen[1]];
+        const float det = a * d - b * c;
+        if (!(std::fabs(det) > 0.f)) return;
+        k[0][0] = d / det;
+        k[0][1] = -b / det;
+        k[1][0] = -c / det;
+        k[1][1] = a / det;
+    }
+    btMatrix3x3 held;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float v = inv[i][j];
+            for (int p = 0; p < n; ++p)
+                for (int q = 0; q < n; ++q)
+                    v -= inv[i][frozen[p]] * k[p][q] * inv[frozen[q]][j];
+            held[i][j] = factor[i] == 0.f || factor[j] == 0.f ? 0.f : v;
+        }
+    // Bullet offers no setter; the body is ours and not const.
+    const_cast<btMatrix3x3&>(rb.getInvInertiaTensorWorld()) = held;
+}
+
 void ForEachInSubtree(Transform& root, const std::function<void(GameObject&)>& fn) {
     std::vector<Transform*> stack{&root};
     while (!stack.empty()) {
@@ -1056,6 +1099,7 @@ void PhysicsWorld::PhysicsStep(double stepD) {
             b->queued_ = false;
             continue;
         }
+        HoldFrozenAxes(rb);
         if (b->queued_) rb.activate(true);
         if (!rb.isActive()) continue;
         const float invM = rb.getInvMass();

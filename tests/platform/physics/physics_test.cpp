@@ -248,6 +248,74 @@ TEST(RigidbodyTest, FrozenAxesHoldUnderPushes) {
     }
 }
 
+TEST(RigidbodyTest, OnATiltedBodyATorqueTurnsOnlyTheFreeAxesAsThoughTheFrozenOnesWereHeld) {
+    // A slab of 1 x 0.25 x 0.5 and mass 1 gets one torque impulse. Held still about its frozen world
+    // axes, it spins about the free ones by I_FF w_F = T_F, I the world inertia restricted to the free axes
+    // F; a torque about frozen axes only does nothing.
+    struct Row {
+        int constraints;
+        Vector3 euler;
+        Vector3 torque;
+    };
+    const Row rows[] = {
+        {48, {30, 20, 0}, {1, 0, 0}}, {48, {30, 20, 0}, {0, 1, 0}},  {48, {30, 20, 0}, {0, 0, 1}},
+        {48, {30, 20, 0}, {1, 2, 3}}, {16, {30, 20, 0}, {1, 0, 0}},  {16, {30, 20, 0}, {0.5f, 1, -1}},
+        {96, {15, 0, 10}, {0, 1, 1}}, {96, {15, 40, 10}, {1, 0, 0}}, {0, {30, 20, 0}, {1, 0, 0}},
+        {56, {0, 0, 0}, {1, 0, 1}},
+    };
+    const Vector3 size(1, 0.25f, 0.5f);
+    const float local[3] = {(size.y * size.y + size.z * size.z) / 12,
+                            (size.x * size.x + size.z * size.z) / 12,
+                            (size.x * size.x + size.y * size.y) / 12};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("constraints " + std::to_string(row.constraints) + " tilt " +
+                     std::to_string(row.euler.x) + "," + std::to_string(row.euler.y) + "," +
+                     std::to_string(row.euler.z) + " torque " + std::to_string(row.torque.x) + "," +
+                     std::to_string(row.torque.y) + "," + std::to_string(row.torque.z));
+        World w(Scene(R"({"name": "Slab", "rotation": [)" + std::to_string(row.euler.x) + "," +
+                      std::to_string(row.euler.y) + "," + std::to_string(row.euler.z) + R"(], "components": [
+            {"type": "BoxCollider", "size": [1, 0.25, 0.5]},
+            {"type": "Rigidbody", "useGravity": false, "angularDrag": 0, "constraints": )" +
+                      std::to_string(row.constraints) + R"(},
+            {"type": "Kick", "torque": true, "mode": 1, "amount": [)" +
+                      std::to_string(row.torque.x) + "," + std::to_string(row.torque.y) + "," +
+                      std::to_string(row.torque.z) + "]}]}"));
+        w.Step(2);
+        const Vector3 got = w.Get<Kick>("Slab").nextStep;
+        // World inertia I = sum of I_k a_k a_k^T over the slab's axes a_k.
+        const Quaternion q = Quaternion::Euler(row.euler.x, row.euler.y, row.euler.z);
+        double inertia[3][3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 a = q * Vector3(k == 0, k == 1, k == 2);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    inertia[i][j] += local[k] * a[i] * a[j];
+        }
+        // Solve the free block by Gaussian elimination.
+        int free[3], n = 0;
+        for (int i = 0; i < 3; ++i)
+            if (!(row.constraints & (16 << i))) free[n++] = i;
+        double m[3][4] = {};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                m[i][j] = inertia[free[i]][free[j]];
+            m[i][n] = row.torque[free[i]];
+        }
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r)
+                if (r != c) {
+                    const double f = m[r][c] / m[c][c];
+                    for (int k = 0; k <= n; ++k)
+                        m[r][k] -= f * m[c][k];
+                }
+        double expected[3] = {0, 0, 0};
+        for (int i = 0; i < n; ++i)
+            expected[free[i]] = m[i][n] / m[i][i];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], expected[i], 1e-3 * (1 + std::fabs(expected[i]))) << "axis " << i;
+    }
+}
+
 TEST(RigidbodyTest, DragIsTheStepFactorAfterGravityAndForces) {
     // Reference in double: v' = (v + g·dt)·max(0, 1 − drag·dt); x' = x + v'·dt.
     struct Row {
