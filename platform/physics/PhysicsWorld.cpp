@@ -1207,7 +1207,7 @@ void PhysicsWorld::ScanContacts() {
     auto wasTouching = [&](const PairKey& k) {
         auto it = std::lower_bound(previous_.begin(), previous_.end(), k,
                                    [](const Pair& p, const PairKey& key) { return p.key < key; });
-        return it != previous_.end() && it->key == k;
+        return it != previous_.end() && it->key == k && !it->trigger;
     };
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1315,7 +1315,13 @@ void PhysicsWorld::Dispatch() {
             events.push_back({current_[j], Phase::Enter});
             ++j;
         } else {
-            events.push_back({current_[j], Phase::Stay});
+            if (current_[j].trigger == previous_[i].trigger) {
+                events.push_back({current_[j], Phase::Stay});
+            } else {
+                // The trigger flag changed while touching: one kind of contact ends, the other begins.
+                events.push_back({previous_[i], Phase::Exit});
+                events.push_back({current_[j], Phase::Enter});
+            }
             ++i;
             ++j;
         }
