@@ -198,6 +198,7 @@ bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* t0 =
             static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
@@ -210,6 +211,8 @@ struct PairFilter : btOverlapFilterCallback {
         if (!t0->hasSolids || !t1->hasSolids) return false;
         // Without a trigger only a dynamic body produces a response or an event.
         if (!t0->trigger && !t1->trigger && !t0->dynamicBody && !t1->dynamicBody) return false;
+        // Jointed bodies pass through each other; their triggers still meet.
+        if (!t0->trigger && !t1->trigger && world->Joined(t0->body, t1->body)) return false;
         return (t0->group & t1->mask) && (t1->group & t0->mask);
     }
 };
@@ -303,7 +306,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     // Gravity, forces and drag are folded into the velocities by us before each step.
     world_->setGravity(btVector3(0, 0, 0));
     world_->setForceUpdateAllAabbs(false);
-    filter_ = std::make_unique<PairFilter>();
+    auto filter = std::make_unique<PairFilter>();
+    filter->world = this;
+    filter_ = std::move(filter);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gContactAddedCallback = &MaterialCallback;
     gCompoundChildShapePairCallback = &ChildPairCallback;
@@ -354,6 +359,43 @@ PhysicsWorld::~PhysicsWorld() {
         Forget(*c);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         Forget(*b);
+}
+
+bool PhysicsWorld::Joined(const Rigidbody* a, const Rigidbody* b) const {
+    if (!a || !b || joins_.empty()) return false;
+    for (const auto& [x, y] : joins_)
+        if ((x == a && y == b) || (x == b && y == a)) return true;
+    return false;
+}
+
+void PhysicsWorld::UpdateJoins() {
+    if (joints_.empty() && joins_.empty()) return;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> joins;
+    for (Joint* j : joints_) {
+        Rigidbody* a = j->builtA_;
+        Rigidbody* b = j->builtB_;
+        if (!a || !b || j->broken_) continue;
+        if (b->creationIndex() < a->creationIndex()) std::swap(a, b);
+        joins.emplace_back(a, b);
+    }
+    auto order = [](const std::pair<Rigidbody*, Rigidbody*>& p, const std::pair<Rigidbody*, Rigidbody*>& q) {
+        return std::pair(p.first->creationIndex(), p.second->creationIndex()) <
+               std::pair(q.first->creationIndex(), q.second->creationIndex());
+    };
+    std::sort(joins.begin(), joins.end(), order);
+    joins.erase(std::unique(joins.begin(), joins.end()), joins.end());
+    if (joins == joins_) return;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> changed;
+    std::set_symmetric_difference(joins.begin(), joins.end(), joins_.begin(), joins_.end(),
+                                  std::back_inserter(changed), order);
+    joins_.swap(joins);
+    // The pair cache keeps pairs until a proxy is refreshed: a new joint drops the pair, a gone one lets
+    // it come back. Only before a step, so that the contacts the refresh drops are found again in it.
+    for (const auto& [a, b] : changed) {
+        RefreshProxy(a->rb_.get());
+        for (Rigidbody* r : {a, b})
+            if (r->rb_) r->rb_->activate(true);
+    }
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -639,6 +681,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (!b.rb_) return;
     for (Joint* j : joints_)
         if (j->builtA_ == &b || j->builtB_ == &b) RemoveConstraint(*j);
+    joins_.erase(std::remove_if(joins_.begin(), joins_.end(),
+                                [&](const auto& p) { return p.first == &b || p.second == &b; }),
+                 joins_.end());
     b.pendingVelocity_ = FromBt(b.rb_->getLinearVelocity());
     b.pendingAngularVelocity_ = FromBt(b.rb_->getAngularVelocity());
     WakeTouching(b.rb_.get());
@@ -953,7 +998,11 @@ void PhysicsWorld::SyncJoints(double step) {
                 j->connectedAnchor = b ? FromBt(BodyWorld(*b).inverse() * anchorWorld) : FromBt(anchorWorld);
             }
         }
-        if (dynamic_cast<SpringJoint*>(j)) continue; // integrated by ApplySprings
+        if (dynamic_cast<SpringJoint*>(j)) { // integrated by ApplySprings
+            j->builtA_ = a;
+            j->builtB_ = b;
+            continue;
+        }
         std::vector<float> sig{static_cast<float>(j->connectedBody.id().index),
                                j->anchor.x,
                                j->anchor.y,
@@ -976,6 +1025,7 @@ void PhysicsWorld::SyncJoints(double step) {
             j->constraint_->setBreakingImpulseThreshold(threshold);
         }
     }
+    UpdateJoins();
 }
 
 void PhysicsWorld::BuildConstraint(Joint& j) {

@@ -61,6 +61,8 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& g) { gravity_ = g; }
     bool LayersCollide(int a, int b) const;
+    // Two bodies held together by a joint, which never collide with each other.
+    bool Joined(const Rigidbody* a, const Rigidbody* b) const;
     void SetLayersCollide(int a, int b, bool collide);
     uint32_t LayerRow(int layer) const { return rows_[static_cast<size_t>(layer & 31)]; }
 
@@ -87,6 +89,7 @@ private:
     void RemoveConstraint(Joint& j);
     void BuildConstraint(Joint& j);
     void ApplySprings(double step);
+    void UpdateJoins();
     void ScanContacts();
     void Dispatch();
     void FollowBody(Rigidbody& b);
@@ -109,6 +112,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> joins_; // the lower creation index first, sorted
     std::vector<ConstantForce*> constantForces_;
     std::vector<Ref<Transform>> movedTransforms_;
     bool structureDirty_ = false;
