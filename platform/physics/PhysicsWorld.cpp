@@ -572,7 +572,7 @@ void PhysicsWorld::LocalPose(const Collider& c, const Rigidbody& body, const btT
     std::copy(l, l + 7, out);
 }
 
-void PhysicsWorld::Place(Collider& c) {
+void PhysicsWorld::Place(Collider& c, std::vector<Collider*>* later) {
     GameObject& g = c.gameObject();
     Transform& t = g.transform();
     Rigidbody* body = nullptr;
@@ -626,7 +626,30 @@ void PhysicsWorld::Place(Collider& c) {
     o.setCollisionFlags(flags);
     o.setWorldTransform(world);
     o.setInterpolationWorldTransform(world);
-    world_->addCollisionObject(&o, static_cast<int>(c.tag_->group), static_cast<int>(c.tag_->mask));
+    if (later)
+        later->push_back(&c);
+    else
+        world_->addCollisionObject(&o, static_cast<int>(c.tag_->group), static_cast<int>(c.tag_->mask));
+}
+
+void PhysicsWorld::AddSpread(const std::vector<Collider*>& colliders) {
+    // Bullet's broadphase tree hangs each new leaf next to the nearest one, so leaves arriving in spatial
+    // order (a level listed left to right) grow a chain that every later insert walks: placing a scene
+    // was quadratic in its colliders. Added in bit-reversed order (every other one, then those between,
+    // ...), the tree stays balanced; the order is fixed, so runs stay deterministic.
+    const size_t n = colliders.size();
+    int bits = 0;
+    while ((size_t{1} << bits) < n)
+        ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t r = 0;
+        for (int k = 0; k < bits; ++k)
+            if (i & (size_t{1} << k)) r |= size_t{1} << (bits - 1 - k);
+        if (r >= n) continue;
+        Collider& c = *colliders[r];
+        world_->addCollisionObject(c.object_.get(), static_cast<int>(c.tag_->group),
+                                   static_cast<int>(c.tag_->mask));
+    }
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
@@ -850,6 +873,7 @@ void PhysicsWorld::PlaceStructure() {
     structureDirty_ = false;
     for (Rigidbody* b : bodies_)
         if (!b->rb_) BuildBody(*b);
+    std::vector<Collider*> objects;
     for (Collider* c : std::vector<Collider*>(colliders_)) {
         Rigidbody* want = nullptr;
         for (Transform* p = &c->transform(); p && !want; p = p->parent())
@@ -857,8 +881,9 @@ void PhysicsWorld::PlaceStructure() {
                 want = rb;
         if (c->placed_ && want == c->body_ && (c->shape_ || !want)) continue;
         Unplace(*c);
-        Place(*c);
+        Place(*c, &objects);
     }
+    AddSpread(objects);
     for (Rigidbody* b : bodies_) {
         if (b->shapeDirty_) RebuildCompound(*b);
         FindParentBody(*b);

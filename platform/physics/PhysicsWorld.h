@@ -75,7 +75,9 @@ public:
 
 private:
     void LocalPose(const Collider& c, const Rigidbody& body, const btTransform& world, float* out) const;
-    void Place(Collider& c);
+    // With `later`, the collider's own Bullet object is left for the caller to add to the world.
+    void Place(Collider& c, std::vector<Collider*>* later = nullptr);
+    void AddSpread(const std::vector<Collider*>& colliders);
     void Unplace(Collider& c);
     void RemoveBody(Rigidbody& b);
     void BuildBody(Rigidbody& b);
