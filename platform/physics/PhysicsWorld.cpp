@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -40,6 +42,139 @@ float Combine(float a, float b, CombineMode mode) {
     return (a + b) * 0.5f;
 }
 
+// Bullet's default: slower contacts do not bounce.
+constexpr float kBounceSpeed = 0.2f;
+
+// Speculative contacts. Bullet reports points only within about 0.02 of touching, so a body falling 0.4
+// per step (20 m/s) ended up to that deep and climbed out at the solver's error reduction of 0.2 per
+// step, gaining speed as it went. The pairs of a moving body now report points up to the distance they
+// can close in one step; the solver lets such a point approach by exactly its gap, so the body arrives
+// at rest height with nothing to undo. Measured against the alternatives: a higher error reduction (0.8)
+// only shortens the climb out (0.27 deep at 20 m/s, back in 3 steps); Bullet's continuous collision sweeps
+// a sphere, so capsules and boxes still sink by the rest of their extent; split impulse is already on.
+// The narrow phase runs for these pairs anyway (their boxes overlap the step's motion), so the extra points
+// cost little.
+
+float Reach(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    return tag ? tag->reach : 0.f;
+}
+
+float BaseBreaking(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
+    auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
+    return std::min(ta ? ta->breaking : gContactBreakingThreshold,
+                    tb ? tb->breaking : gContactBreakingThreshold);
+}
+
+float Radius(const btCollisionObject& o) {
+    btVector3 centre;
+    float r = 0.f;
+    o.getCollisionShape()->getBoundingSphere(centre, r);
+    return r + centre.length();
+}
+
+bool Responds(const btCollisionObject* a, const btCollisionObject* b) {
+    return !((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+// How far apart points of the pair are kept this step.
+float Breaking(const btCollisionObject* a, const btCollisionObject* b) {
+    const float base = BaseBreaking(a, b);
+    return Responds(a, b) ? std::max(base, Reach(a) + Reach(b)) : base;
+}
+
+class ContactDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btPersistentManifold* getNewManifold(const btCollisionObject* a, const btCollisionObject* b) override {
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(a, b);
+        m->setContactBreakingThreshold(Breaking(a, b));
+        return m;
+    }
+    void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+        // Bullet bounces off a point ahead at the bounce speed less the gap per step, which loses the
+        // bounce. A bouncing pair meets as it always did: its points ahead are dropped.
+        for (int i = 0; i < getNumManifolds(); ++i) {
+            btPersistentManifold* m = getManifoldByIndexInternal(i);
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) continue;
+            const btRigidBody* ra = btRigidBody::upcast(a);
+            const btRigidBody* rb = btRigidBody::upcast(b);
+            for (int p = m->getNumContacts() - 1; p >= 0; --p) {
+                const btManifoldPoint& cp = m->getContactPoint(p);
+                if (cp.getDistance() <= 0.f || cp.m_combinedRestitution <= 0.f) continue;
+                btVector3 v =
+                    ra ? ra->getVelocityInLocalPoint(cp.getPositionWorldOnA() - ra->getCenterOfMassPosition())
+                       : btVector3(0, 0, 0);
+                if (rb)
+                    v -=
+                        rb->getVelocityInLocalPoint(cp.getPositionWorldOnB() - rb->getCenterOfMassPosition());
+                if (-v.dot(cp.m_normalWorldOnB) > kBounceSpeed) m->removeContactPoint(p);
+            }
+        }
+    }
+};
+
+// Box against box reports only overlapping boxes. When a fast pair is apart, box A is moved by the
+// pair's motion in the step: what the box test finds there, with the approach taken back off each depth,
+// are the points that the pair closes within the step.
+class SpeculativeBoxBox : public btBoxBoxCollisionAlgorithm {
+public:
+    using btBoxBoxCollisionAlgorithm::btBoxBoxCollisionAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override {
+        btBoxBoxCollisionAlgorithm::processCollision(w0, w1, info, out);
+        btPersistentManifold* m = out->getPersistentManifold();
+        if (!m || m->getContactBreakingThreshold() <=
+                      BaseBreaking(w0->getCollisionObject(), w1->getCollisionObject()))
+            return;
+        for (int i = 0; i < m->getNumContacts(); ++i)
+            if (m->getContactPoint(i).getDistance() <= 0.f) return; // touching: the box test has it
+        auto velocity = [](const btCollisionObjectWrapper* w) {
+            const btRigidBody* rb = btRigidBody::upcast(w->getCollisionObject());
+            return rb ? rb->getLinearVelocity() : btVector3(0, 0, 0);
+        };
+        struct Shifted : btDiscreteCollisionDetectorInterface::Result {
+            btManifoldResult* out = nullptr;
+            btVector3 motion;
+            void setShapeIdentifiersA(int part, int index) override {
+                out->setShapeIdentifiersA(part, index);
+            }
+            void setShapeIdentifiersB(int part, int index) override {
+                out->setShapeIdentifiersB(part, index);
+            }
+            void addContactPoint(const btVector3& normal, const btVector3& pointOnB,
+                                 btScalar depth) override {
+                // Only faces the motion runs into, and only what lies ahead now.
+                const float approach = -normal.dot(motion);
+                if (approach > 0.f && depth + approach >= 0.f)
+                    out->addContactPoint(normal, pointOnB, depth + approach);
+            }
+        } shifted;
+        shifted.out = out;
+        shifted.motion = (velocity(w0) - velocity(w1)) * info.m_timeStep;
+        btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+        input.m_transformA = w0->getWorldTransform();
+        input.m_transformB = w1->getWorldTransform();
+        input.m_transformA.getOrigin() += shifted.motion;
+        btBoxBoxDetector(static_cast<const btBoxShape*>(w0->getCollisionShape()),
+                         static_cast<const btBoxShape*>(w1->getCollisionShape()))
+            .getClosestPoints(input, shifted, nullptr);
+    }
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SpeculativeBoxBox));
+            return new (mem) SpeculativeBoxBox(nullptr, ci, w0, w1);
+        }
+    };
+};
+
 bool MaterialCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
     Collider* c0 = ColliderOfWrapper(w0);
@@ -64,6 +199,7 @@ bool ChildPairCallback(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* t0 =
             static_cast<ObjectTag*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
@@ -76,9 +212,54 @@ struct PairFilter : btOverlapFilterCallback {
         if (!t0->hasSolids || !t1->hasSolids) return false;
         // Without a trigger only a dynamic body produces a response or an event.
         if (!t0->trigger && !t1->trigger && !t0->dynamicBody && !t1->dynamicBody) return false;
+        // Jointed bodies pass through each other; their triggers still meet.
+        if (!t0->trigger && !t1->trigger && world->Joined(t0->body, t1->body)) return false;
         return (t0->group & t1->mask) && (t1->group & t0->mask);
     }
 };
+
+// Frozen rotation axes are world axes. Bullet turns a torque into spin through the inverse inertia and
+// then zeroes the frozen components, which on a body whose principal axes are not the world's lets a
+// torque about a frozen axis spin the free ones. The inverse inertia of the body held on its free axes
+// (the frozen axes take whatever reaction keeps them still) has no such coupling; it replaces Bullet's
+// before every step, for our torques, the contacts and the joints alike (Bullet recomputes its own when it
+// moves the body).
+void HoldFrozenAxes(btRigidBody& rb) {
+    const btVector3& factor = rb.getAngularFactor();
+    int frozen[3], n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (factor[i] == 0.f) frozen[n++] = i;
+    if (n == 0 || n == 3) return; // free, or the factor already stops all spin
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    const btMatrix3x3 inv = basis.scaled(rb.getInvInertiaDiagLocal()) * basis.transpose();
+    // inv - inv[:, C] (inv[C, C])^-1 inv[C, :], C the frozen axes.
+    float k[2][2] = {};
+    if (n == 1) {
+        const float d = inv[frozen[0]][frozen[0]];
+        if (!(d > 0.f)) return;
+        k[0][0] = 1.f / d;
+    } else {
+        const float a = inv[frozen[0]][frozen[0]], b = inv[frozen[0]][frozen[1]];
+        const float c = inv[frozen[1]][frozen[0]], d = inv[frozen[1]][frozen[1]];
+        const float det = a * d - b * c;
+        if (!(std::fabs(det) > 0.f)) return;
+        k[0][0] = d / det;
+        k[0][1] = -b / det;
+        k[1][0] = -c / det;
+        k[1][1] = a / det;
+    }
+    btMatrix3x3 held;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            float v = inv[i][j];
+            for (int p = 0; p < n; ++p)
+                for (int q = 0; q < n; ++q)
+                    v -= inv[i][frozen[p]] * k[p][q] * inv[frozen[q]][j];
+            held[i][j] = factor[i] == 0.f || factor[j] == 0.f ? 0.f : v;
+        }
+    // Bullet offers no setter; the body is ours and not const.
+    const_cast<btMatrix3x3&>(rb.getInvInertiaTensorWorld()) = held;
+}
 
 void ForEachInSubtree(Transform& root, const std::function<void(GameObject&)>& fn) {
     std::vector<Transform*> stack{&root};
@@ -116,7 +297,9 @@ Vector3 AbsScale(const Vector3& s) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<ContactDispatcher>(config_.get());
+    boxBox_ = std::make_unique<SpeculativeBoxBox::CreateFunc>();
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -124,7 +307,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) {
     // Gravity, forces and drag are folded into the velocities by us before each step.
     world_->setGravity(btVector3(0, 0, 0));
     world_->setForceUpdateAllAabbs(false);
-    filter_ = std::make_unique<PairFilter>();
+    auto filter = std::make_unique<PairFilter>();
+    filter->world = this;
+    filter_ = std::move(filter);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gContactAddedCallback = &MaterialCallback;
     gCompoundChildShapePairCallback = &ChildPairCallback;
@@ -176,6 +361,43 @@ PhysicsWorld::~PhysicsWorld() {
         Forget(*c);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         Forget(*b);
+}
+
+bool PhysicsWorld::Joined(const Rigidbody* a, const Rigidbody* b) const {
+    if (!a || !b || joins_.empty()) return false;
+    for (const auto& [x, y] : joins_)
+        if ((x == a && y == b) || (x == b && y == a)) return true;
+    return false;
+}
+
+void PhysicsWorld::UpdateJoins() {
+    if (joints_.empty() && joins_.empty()) return;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> joins;
+    for (Joint* j : joints_) {
+        Rigidbody* a = j->builtA_;
+        Rigidbody* b = j->builtB_;
+        if (!a || !b || j->broken_) continue;
+        if (b->creationIndex() < a->creationIndex()) std::swap(a, b);
+        joins.emplace_back(a, b);
+    }
+    auto order = [](const std::pair<Rigidbody*, Rigidbody*>& p, const std::pair<Rigidbody*, Rigidbody*>& q) {
+        return std::pair(p.first->creationIndex(), p.second->creationIndex()) <
+               std::pair(q.first->creationIndex(), q.second->creationIndex());
+    };
+    std::sort(joins.begin(), joins.end(), order);
+    joins.erase(std::unique(joins.begin(), joins.end()), joins.end());
+    if (joins == joins_) return;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> changed;
+    std::set_symmetric_difference(joins.begin(), joins.end(), joins_.begin(), joins_.end(),
+                                  std::back_inserter(changed), order);
+    joins_.swap(joins);
+    // The pair cache keeps pairs until a proxy is refreshed: a new joint drops the pair, a gone one lets
+    // it come back. Only before a step, so that the contacts the refresh drops are found again in it.
+    for (const auto& [a, b] : changed) {
+        RefreshProxy(a->rb_.get());
+        for (Rigidbody* r : {a, b})
+            if (r->rb_) r->rb_->activate(true);
+    }
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -367,7 +589,7 @@ void PhysicsWorld::LocalPose(const Collider& c, const Rigidbody& body, const btT
     std::copy(l, l + 7, out);
 }
 
-void PhysicsWorld::Place(Collider& c) {
+void PhysicsWorld::Place(Collider& c, std::vector<Collider*>* later) {
     GameObject& g = c.gameObject();
     Transform& t = g.transform();
     Rigidbody* body = nullptr;
@@ -402,6 +624,7 @@ void PhysicsWorld::Place(Collider& c) {
     c.tag_->collider = &c;
     c.tag_->group = 1u << c.layer_;
     c.tag_->mask = LayerRow(c.layer_);
+    c.tag_->breaking = c.shape_->getContactBreakingThreshold(gContactBreakingThreshold);
     c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
     o.setCollisionShape(c.shape_.get());
@@ -420,7 +643,30 @@ void PhysicsWorld::Place(Collider& c) {
     o.setCollisionFlags(flags);
     o.setWorldTransform(world);
     o.setInterpolationWorldTransform(world);
-    world_->addCollisionObject(&o, static_cast<int>(c.tag_->group), static_cast<int>(c.tag_->mask));
+    if (later)
+        later->push_back(&c);
+    else
+        world_->addCollisionObject(&o, static_cast<int>(c.tag_->group), static_cast<int>(c.tag_->mask));
+}
+
+void PhysicsWorld::AddSpread(const std::vector<Collider*>& colliders) {
+    // Bullet's broadphase tree hangs each new leaf next to the nearest one, so leaves arriving in spatial
+    // order (a level listed left to right) grow a chain that every later insert walks: placing a scene
+    // was quadratic in its colliders. Added in bit-reversed order (every other one, then those between,
+    // ...), the tree stays balanced; the order is fixed, so runs stay deterministic.
+    const size_t n = colliders.size();
+    int bits = 0;
+    while ((size_t{1} << bits) < n)
+        ++bits;
+    for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+        size_t r = 0;
+        for (int k = 0; k < bits; ++k)
+            if (i & (size_t{1} << k)) r |= size_t{1} << (bits - 1 - k);
+        if (r >= n) continue;
+        Collider& c = *colliders[r];
+        world_->addCollisionObject(c.object_.get(), static_cast<int>(c.tag_->group),
+                                   static_cast<int>(c.tag_->mask));
+    }
 }
 
 void PhysicsWorld::Unplace(Collider& c) {
@@ -450,6 +696,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b.compound_ = std::make_unique<btCompoundShape>(false);
     b.tag_ = std::make_unique<ObjectTag>();
     b.tag_->body = &b;
+    b.tag_->breaking = gContactBreakingThreshold;
     btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.compound_.get(), btVector3(1, 1, 1));
     b.rb_ = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *b.rb_;
@@ -474,6 +721,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (!b.rb_) return;
     for (Joint* j : joints_)
         if (j->builtA_ == &b || j->builtB_ == &b) RemoveConstraint(*j);
+    joins_.erase(std::remove_if(joins_.begin(), joins_.end(),
+                                [&](const auto& p) { return p.first == &b || p.second == &b; }),
+                 joins_.end());
     b.pendingVelocity_ = FromBt(b.rb_->getLinearVelocity());
     b.pendingAngularVelocity_ = FromBt(b.rb_->getAngularVelocity());
     WakeTouching(b.rb_.get());
@@ -513,6 +763,9 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     const bool direct = b.solids_.size() == 1 && std::equal(b.solids_[0]->local_, b.solids_[0]->local_ + 7,
                                                             std::begin({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}));
     rb.setCollisionShape(direct ? b.solids_[0]->shape_.get() : b.compound_.get());
+    b.tag_->breaking = b.solids_.empty()
+                           ? gContactBreakingThreshold
+                           : rb.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
     b.shapeDirty_ = false;
     b.appliedMass_ = -1.f; // inertia follows the shape
     ApplyMassAndFlags(b);
@@ -637,6 +890,7 @@ void PhysicsWorld::PlaceStructure() {
     structureDirty_ = false;
     for (Rigidbody* b : bodies_)
         if (!b->rb_) BuildBody(*b);
+    std::vector<Collider*> objects;
     for (Collider* c : std::vector<Collider*>(colliders_)) {
         Rigidbody* want = nullptr;
         for (Transform* p = &c->transform(); p && !want; p = p->parent())
@@ -644,8 +898,9 @@ void PhysicsWorld::PlaceStructure() {
                 want = rb;
         if (c->placed_ && want == c->body_ && (c->shape_ || !want)) continue;
         Unplace(*c);
-        Place(*c);
+        Place(*c, &objects);
     }
+    AddSpread(objects);
     for (Rigidbody* b : bodies_) {
         if (b->shapeDirty_) RebuildCompound(*b);
         FindParentBody(*b);
@@ -787,7 +1042,11 @@ void PhysicsWorld::SyncJoints(double step) {
                 j->connectedAnchor = b ? FromBt(BodyWorld(*b).inverse() * anchorWorld) : FromBt(anchorWorld);
             }
         }
-        if (dynamic_cast<SpringJoint*>(j)) continue; // integrated by ApplySprings
+        if (dynamic_cast<SpringJoint*>(j)) { // integrated by ApplySprings
+            j->builtA_ = a;
+            j->builtB_ = b;
+            continue;
+        }
         std::vector<float> sig{static_cast<float>(j->connectedBody.id().index),
                                j->anchor.x,
                                j->anchor.y,
@@ -810,6 +1069,7 @@ void PhysicsWorld::SyncJoints(double step) {
             j->constraint_->setBreakingImpulseThreshold(threshold);
         }
     }
+    UpdateJoins();
 }
 
 void PhysicsWorld::BuildConstraint(Joint& j) {
@@ -909,10 +1169,16 @@ void PhysicsWorld::PhysicsStep(double stepD) {
         if (!b->rb_) continue;
         btRigidBody& rb = *b->rb_;
         b->targeted_ = b->targetPosition_ || b->targetRotation_;
+        b->tag_->reach = 0.f;
         if (b->targeted_) {
             btTransform target = rb.getWorldTransform();
             if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
             if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
+            if (b->isKinematic) {
+                const btTransform& from = rb.getWorldTransform();
+                b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
+                                 from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
+            }
             rb.setWorldTransform(target);
             if (!b->isKinematic) {
                 rb.setInterpolationWorldTransform(target);
@@ -927,6 +1193,7 @@ void PhysicsWorld::PhysicsStep(double stepD) {
             b->queued_ = false;
             continue;
         }
+        HoldFrozenAxes(rb);
         if (b->queued_) rb.activate(true);
         if (!rb.isActive()) continue;
         const float invM = rb.getInvMass();
@@ -960,16 +1227,27 @@ void PhysicsWorld::PhysicsStep(double stepD) {
         rb.setAngularVelocity(w);
         rb.clearForces();
         b->preSolveVelocity_ = FromBt(v);
+        const float spin = w.length();
+        b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
     }
-    // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
     const int nm = dispatcher_->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
-        if (((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) &&
-            (a->isActive() || b->isActive()))
-            m->clearManifold();
+        if (!Responds(a, b)) {
+            // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
+            if (a->isActive() || b->isActive()) m->clearManifold();
+            continue;
+        }
+        const float base = BaseBreaking(a, b), breaking = Breaking(a, b);
+        if (breaking > base) {
+            // Points that slid off sideways go at the usual distance: a wider one would keep a body
+            // running off a ledge standing on the old floor point.
+            m->setContactBreakingThreshold(base);
+            m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+        }
+        m->setContactBreakingThreshold(breaking);
     }
     world_->stepSimulation(dt, 0, dt);
     for (Joint* j : std::vector<Joint*>(joints_)) {
@@ -1023,7 +1301,7 @@ void PhysicsWorld::ScanContacts() {
     auto wasTouching = [&](const PairKey& k) {
         auto it = std::lower_bound(previous_.begin(), previous_.end(), k,
                                    [](const Pair& p, const PairKey& key) { return p.key < key; });
-        return it != previous_.end() && it->key == k;
+        return it != previous_.end() && it->key == k && !it->trigger;
     };
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -1045,9 +1323,14 @@ void PhysicsWorld::ScanContacts() {
                 bool dyn1 = c1->body_ && !c1->body_->isKinematic;
                 if (!dyn0 && !dyn1) continue;
             }
-            // Collisions keep touching while a point lasts (Bullet's breaking threshold); triggers need
-            // overlap.
-            bool touching = pt.getDistance() <= 0.f || (!trigger && wasTouching(key));
+            // Triggers need overlap. A collision also touches where the solver stopped a body at a point
+            // ahead (it arrived there in this step), and keeps touching while a point lasts at Bullet's
+            // breaking distance (not the wider one of a fast pair).
+            bool touching =
+                pt.getDistance() <= 0.f ||
+                (!trigger &&
+                 (pt.m_appliedImpulse > 0.f ||
+                  (wasTouching(key) && pt.getDistance() <= BaseBreaking(m->getBody0(), m->getBody1()))));
             if (!touching) continue;
             current_.push_back(Pair{key, c0, c1, trigger});
         }
@@ -1126,7 +1409,13 @@ void PhysicsWorld::Dispatch() {
             events.push_back({current_[j], Phase::Enter});
             ++j;
         } else {
-            events.push_back({current_[j], Phase::Stay});
+            if (current_[j].trigger == previous_[i].trigger) {
+                events.push_back({current_[j], Phase::Stay});
+            } else {
+                // The trigger flag changed while touching: one kind of contact ends, the other begins.
+                events.push_back({previous_[i], Phase::Exit});
+                events.push_back({current_[j], Phase::Enter});
+            }
             ++i;
             ++j;
         }

@@ -24,6 +24,8 @@ struct ObjectTag {
     bool trigger = false;
     bool dynamicBody = false; // a non-kinematic body's compound
     bool hasSolids = true;
+    float breaking = 0.f; // Bullet's contact-breaking distance for its shape
+    float reach = 0.f;    // how far the body can move in the coming step (linear and by its spin)
 };
 
 struct PairKey {
@@ -63,6 +65,8 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(const Vector3& g) { gravity_ = g; }
     bool LayersCollide(int a, int b) const;
+    // Two bodies held together by a joint, which never collide with each other.
+    bool Joined(const Rigidbody* a, const Rigidbody* b) const;
     void SetLayersCollide(int a, int b, bool collide);
     uint32_t LayerRow(int layer) const { return rows_[static_cast<size_t>(layer & 31)]; }
 
@@ -75,7 +79,9 @@ public:
 
 private:
     void LocalPose(const Collider& c, const Rigidbody& body, const btTransform& world, float* out) const;
-    void Place(Collider& c);
+    // With `later`, the collider's own Bullet object is left for the caller to add to the world.
+    void Place(Collider& c, std::vector<Collider*>* later = nullptr);
+    void AddSpread(const std::vector<Collider*>& colliders);
     void Unplace(Collider& c);
     void RemoveBody(Rigidbody& b);
     void BuildBody(Rigidbody& b);
@@ -89,6 +95,7 @@ private:
     void RemoveConstraint(Joint& j);
     void BuildConstraint(Joint& j);
     void ApplySprings(double step);
+    void UpdateJoins();
     void ScanContacts();
     void Dispatch();
     void FollowBody(Rigidbody& b);
@@ -99,6 +106,7 @@ private:
     btTransform BodyWorld(const Rigidbody& b) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_; // outlives the dispatcher that uses it
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -109,6 +117,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
+    std::vector<std::pair<Rigidbody*, Rigidbody*>> joins_; // the lower creation index first, sorted
     std::vector<ConstantForce*> constantForces_;
     // Each moved transform once until the next sync, however long time stands still.
     std::vector<Ref<Transform>> movedTransforms_;

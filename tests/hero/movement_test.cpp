@@ -259,7 +259,8 @@ TEST_F(JumpTest, QuickJumpsAfterLandingClimbTheChainAndALateOneStartsAgain) {
         Tap(hero);
         chain.push_back(hero.move().onJump);
         float top = ground;
-        for (int i = 0; i < 60 && !(hero.move().grounded && hero.body().velocity().y <= 0); ++i) {
+        // Down and no longer rising (a body at rest reads a rounding speed, either side of 0).
+        for (int i = 0; i < 60 && !(hero.move().grounded && hero.body().velocity().y < 1e-3f); ++i) {
             hero.world.Step();
             top = std::max(top, hero.position().y);
         }

@@ -246,6 +246,54 @@ TEST_F(ContactTest, DisabledAndReenabledBetweenStepsChangesNothing) {
     EXPECT_TRUE(Of("ball", "tExit").empty());
 }
 
+TEST_F(ContactTest, ATriggerFlagFlippedOnATouchingPairEndsOneKindOfContactAndBeginsTheOther) {
+    struct Row {
+        const char* name;
+        const char* fixed;   // components of "Fixed", a static box at the origin
+        const char* body;    // components of "Body", a body overlapping it
+        const char* flipped; // which of the two changes its flag
+        const char* before;  // the stay heard before the flip
+        const char* after;   // what both sides hear in the first step after it
+    };
+    const Row rows[] = {
+        {"a solid floor becomes a trigger", R"({"type": "BoxCollider", "size": [4, 1, 4]})",
+         R"({"type": "BoxCollider"}, {"type": "Rigidbody", "constraints": 126})", "Fixed", "cStay",
+         "cExit tEnter"},
+        {"a resting body's box becomes a trigger", R"({"type": "BoxCollider", "size": [4, 1, 4]})",
+         R"({"type": "BoxCollider"}, {"type": "Rigidbody", "constraints": 126})", "Body", "cStay",
+         "cExit tEnter"},
+        {"a trigger zone becomes solid", R"({"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 4]})",
+         R"({"type": "BoxCollider"}, {"type": "Rigidbody", "useGravity": false})", "Fixed", "tStay",
+         "tExit cEnter"},
+        {"a body's trigger becomes solid", R"({"type": "BoxCollider", "size": [4, 1, 4]})",
+         R"({"type": "BoxCollider", "isTrigger": true}, {"type": "Rigidbody", "useGravity": false})", "Body",
+         "tStay", "tExit cEnter"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Journal().clear();
+        World w(Scene(std::string(R"({"name": "Fixed", "position": [0, -0.5, 0], "components": [)") +
+                      row.fixed +
+                      R"(, {"type": "Recorder", "label": "Fixed"}]},
+            {"name": "Body", "position": [0, 0.45, 0], "components": [)" +
+                      row.body + R"(, {"type": "Recorder", "label": "Body"}]})"));
+        w.Step(3);
+        ASSERT_FALSE(Of("Body", row.before).empty());
+        Journal().clear();
+        auto& flag = w.Get<platform::BoxCollider>(row.flipped).isTrigger;
+        flag = !flag;
+        w.Step(1);
+        for (const char* who : {"Fixed", "Body"}) {
+            SCOPED_TRACE(who);
+            std::string heard;
+            for (auto& e : Journal())
+                if (e.who == who && e.step == Journal().front().step)
+                    heard += (heard.empty() ? "" : " ") + e.kind;
+            EXPECT_EQ(heard, row.after);
+        }
+    }
+}
+
 TEST_F(ContactTest, AThrowingCallbackEndsOnlyThatCall) {
     World w(Scene(
         R"({"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},

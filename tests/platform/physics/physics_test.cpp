@@ -71,6 +71,18 @@ public:
 };
 PLATFORM_REGISTER(Mover, platform::Behaviour, FIELDS(speed))
 
+// Records the body's pose and vertical speed before every physics step, i.e. after the one before.
+class StepLog : public Behaviour {
+public:
+    std::vector<float> x, y, vy;
+    void OnStep() override {
+        x.push_back(transform().position().x);
+        y.push_back(transform().position().y);
+        vy.push_back(gameObject().GetComponent<Rigidbody>()->velocity().y);
+    }
+};
+PLATFORM_REGISTER(StepLog, platform::Behaviour)
+
 const char* kGround = R"({"name": "Ground", "position": [0, -0.5, 0],
     "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
 
@@ -110,6 +122,82 @@ TEST(RigidbodyTest, ABodyFallingOntoTheGroundComesToRestAtItsHeightAndSleeps) {
         EXPECT_FALSE(rb.IsSleeping());
         w.Step(3);
         EXPECT_GT(w.Object("Crate").transform().position().x, 0.05f);
+    }
+}
+
+TEST(RigidbodyTest, ALandingStopsAtTheSurfaceInTheStepItGetsThere) {
+    // Bodies thrown down at the ground from a little above their rest height, at speeds up to 20 m/s
+    // (0.4 per step) and from heights that leave different gaps for the last step before the impact.
+    struct Row {
+        const char* body;
+        float restY;
+    };
+    const Row rows[] = {
+        {R"("components": [{"type": "Rigidbody"}, {"type": "CapsuleCollider", "radius": 0.5, "height": 2})",
+         1.f},
+        {R"("components": [{"type": "Rigidbody"}, {"type": "BoxCollider"})", 0.5f},
+        {R"("components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [2, 0.5, 1]})", 0.25f},
+        {R"("components": [{"type": "Rigidbody"}, {"type": "SphereCollider"})", 0.5f},
+        // Held upright like the hero, and a box held tilted on its edge: 0.5 (cos 30° + sin 30°) high.
+        {R"("components": [{"type": "Rigidbody", "constraints": 120},
+            {"type": "CapsuleCollider", "radius": 0.5, "height": 2})",
+         1.f},
+        {R"("rotation": [0, 0, 30], "components": [{"type": "Rigidbody", "constraints": 112},
+            {"type": "BoxCollider"})",
+         0.5f * (std::cos(0.5236f) + std::sin(0.5236f))},
+    };
+    for (const Row& row : rows) {
+        for (float speed : {3.f, 8.f, 14.f, 20.f}) {
+            for (float above : {0.f, 0.13f, 0.29f}) {
+                SCOPED_TRACE(std::string(row.body) + " at " + std::to_string(speed) + " m/s from " +
+                             std::to_string(above));
+                World w(Scene(std::string(kGround) + R"(, {"name": "B", "position": [0.3, )" +
+                              std::to_string(row.restY + 1.f + above) + R"(, 0.2], )" + row.body +
+                              R"(, {"type": "StepLog"}]})"));
+                w.Get<Rigidbody>("B").SetVelocity(Vector3(0, -speed, 0));
+                w.StepSeconds(1.5);
+                const auto& log = w.Get<StepLog>("B");
+                size_t landed = log.y.size();
+                for (size_t i = 0; i < log.y.size() && landed == log.y.size(); ++i)
+                    if (log.y[i] < row.restY + 0.01f) landed = i;
+                ASSERT_LT(landed + 10, log.y.size()) << "never landed";
+                for (size_t i = landed; i < log.y.size(); ++i) {
+                    ASSERT_GT(log.y[i], row.restY - 0.05f) << "step " << i << " sank into the ground";
+                    if (i >= landed + 2) {
+                        // Back at rest height two steps after the impact, and staying there.
+                        ASSERT_NEAR(log.y[i], row.restY, 5e-3) << "step " << i;
+                        ASSERT_NEAR(log.vy[i], 0.f, 0.05f) << "step " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(RigidbodyTest, ABodySlidingOffALedgeFallsFromTheFirstStepItIsClearOfIt) {
+    // A frictionless box held upright slides off the end of a platform (x = 5) at speed; a fast body
+    // keeps its contact points further out, and the old floor point must not hold it up past the edge.
+    for (float speed : {4.f, 9.f, 15.f}) {
+        SCOPED_TRACE(std::to_string(speed) + " m/s");
+        World w(Scene(R"({"name": "Ledge", "position": [0, -0.5, 0], "components": [
+                {"type": "BoxCollider", "size": [10, 1, 4]}]},
+            {"name": "B", "position": [0, 0.5, 0], "components": [
+                {"type": "Rigidbody", "constraints": 120, "angularDrag": 0},
+                {"type": "BoxCollider", "material": {"dynamicFriction": 0, "frictionCombine": 2}},
+                {"type": "StepLog"}]})"));
+        w.Get<Rigidbody>("B").SetVelocity(Vector3(speed, 0, 0));
+        w.StepSeconds(2.0);
+        const auto& log = w.Get<StepLog>("B");
+        size_t clear = 0;
+        while (clear < log.x.size() && log.x[clear] - 0.5f <= 5.f)
+            ++clear;
+        ASSERT_LT(clear + 3, log.x.size());
+        for (size_t i = 1; i < clear; ++i) {
+            ASSERT_NEAR(log.y[i], 0.5f, 5e-3) << "step " << i << " left the platform early";
+        }
+        for (size_t i = clear; i < clear + 3; ++i) {
+            EXPECT_NEAR(log.vy[i + 1] - log.vy[i], -9.81f * 0.02f, 1e-3) << "step " << i << " held up";
+        }
     }
 }
 
@@ -158,6 +246,74 @@ TEST(RigidbodyTest, FrozenAxesHoldUnderPushes) {
         if ((row.constraints & 112) != 112) {
             EXPECT_GT(Quaternion::Angle(t.rotation(), q0), 1.f);
         }
+    }
+}
+
+TEST(RigidbodyTest, OnATiltedBodyATorqueTurnsOnlyTheFreeAxesAsThoughTheFrozenOnesWereHeld) {
+    // A slab of 1 x 0.25 x 0.5 and mass 1 gets one torque impulse. Held still about its frozen world
+    // axes, it spins about the free ones by I_FF w_F = T_F, I the world inertia restricted to the free axes
+    // F; a torque about frozen axes only does nothing.
+    struct Row {
+        int constraints;
+        Vector3 euler;
+        Vector3 torque;
+    };
+    const Row rows[] = {
+        {48, {30, 20, 0}, {1, 0, 0}}, {48, {30, 20, 0}, {0, 1, 0}},  {48, {30, 20, 0}, {0, 0, 1}},
+        {48, {30, 20, 0}, {1, 2, 3}}, {16, {30, 20, 0}, {1, 0, 0}},  {16, {30, 20, 0}, {0.5f, 1, -1}},
+        {96, {15, 0, 10}, {0, 1, 1}}, {96, {15, 40, 10}, {1, 0, 0}}, {0, {30, 20, 0}, {1, 0, 0}},
+        {56, {0, 0, 0}, {1, 0, 1}},
+    };
+    const Vector3 size(1, 0.25f, 0.5f);
+    const float local[3] = {(size.y * size.y + size.z * size.z) / 12,
+                            (size.x * size.x + size.z * size.z) / 12,
+                            (size.x * size.x + size.y * size.y) / 12};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("constraints " + std::to_string(row.constraints) + " tilt " +
+                     std::to_string(row.euler.x) + "," + std::to_string(row.euler.y) + "," +
+                     std::to_string(row.euler.z) + " torque " + std::to_string(row.torque.x) + "," +
+                     std::to_string(row.torque.y) + "," + std::to_string(row.torque.z));
+        World w(Scene(R"({"name": "Slab", "rotation": [)" + std::to_string(row.euler.x) + "," +
+                      std::to_string(row.euler.y) + "," + std::to_string(row.euler.z) + R"(], "components": [
+            {"type": "BoxCollider", "size": [1, 0.25, 0.5]},
+            {"type": "Rigidbody", "useGravity": false, "angularDrag": 0, "constraints": )" +
+                      std::to_string(row.constraints) + R"(},
+            {"type": "Kick", "torque": true, "mode": 1, "amount": [)" +
+                      std::to_string(row.torque.x) + "," + std::to_string(row.torque.y) + "," +
+                      std::to_string(row.torque.z) + "]}]}"));
+        w.Step(2);
+        const Vector3 got = w.Get<Kick>("Slab").nextStep;
+        // World inertia I = sum of I_k a_k a_k^T over the slab's axes a_k.
+        const Quaternion q = Quaternion::Euler(row.euler.x, row.euler.y, row.euler.z);
+        double inertia[3][3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 a = q * Vector3(k == 0, k == 1, k == 2);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    inertia[i][j] += local[k] * a[i] * a[j];
+        }
+        // Solve the free block by Gaussian elimination.
+        int free[3], n = 0;
+        for (int i = 0; i < 3; ++i)
+            if (!(row.constraints & (16 << i))) free[n++] = i;
+        double m[3][4] = {};
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j)
+                m[i][j] = inertia[free[i]][free[j]];
+            m[i][n] = row.torque[free[i]];
+        }
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r)
+                if (r != c) {
+                    const double f = m[r][c] / m[c][c];
+                    for (int k = 0; k <= n; ++k)
+                        m[r][k] -= f * m[c][k];
+                }
+        double expected[3] = {0, 0, 0};
+        for (int i = 0; i < n; ++i)
+            expected[free[i]] = m[i][n] / m[i][i];
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], expected[i], 1e-3 * (1 + std::fabs(expected[i]))) << "axis " << i;
     }
 }
 

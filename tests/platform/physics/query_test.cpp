@@ -202,6 +202,124 @@ public:
 };
 PLATFORM_REGISTER(Tracker, platform::Behaviour)
 
+// Counts the collisions of its object with one named other.
+class HitCount : public Behaviour {
+public:
+    std::string other;
+    int enters = 0, stays = 0, exits = 0;
+    void OnContactBegin(const platform::Contact& c) override { enters += c.gameObject().name == other; }
+    void OnContactHold(const platform::Contact& c) override { stays += c.gameObject().name == other; }
+    void OnContactEnd(const platform::Contact& c) override { exits += c.gameObject().name == other; }
+};
+PLATFORM_REGISTER(HitCount, platform::Behaviour, FIELDS(other))
+
+TEST(JointTest, NoJointLetsItsTwoBodiesCollide) {
+    // A crate (0.5 wide, damped by drag) jointed to a kinematic lift whose unit box it overlaps, or, made
+    // at run time, resting on top of it. Through each other, each joint does what it would with nothing in
+    // the way.
+    struct Row {
+        const char* name;
+        const char* joint;
+        bool madeAtRunTime;
+        Vector3 start;  // the crate, from the lift's centre
+        Vector3 target; // where the joint takes it
+        int constraints = 120;
+    };
+    const Row rows[] = {
+        {"spring to the lift's centre",
+         R"({"type": "SpringJoint", "spring": 500, "damper": 8, "autoConfigureConnectedAnchor": false,
+             "connectedAnchor": [0, 0, 0], "connectedBody": "Lift"})",
+         false,
+         {0.6f, 0, 0},
+         {0, -9.81f / 500, 0}},
+        {"spring made while resting on the lift",
+         R"({"type": "SpringJoint", "spring": 500, "damper": 8, "autoConfigureConnectedAnchor": false,
+             "connectedAnchor": [0, 0, 0], "connectedBody": "Lift"})",
+         true,
+         {0, 0.75f, 0},
+         {0, -9.81f / 500, 0}},
+        {"fixed", R"({"type": "FixedJoint", "connectedBody": "Lift"})", false, {0.6f, 0, 0}, {0.6f, 0, 0}},
+        // Pivot at the lift's centre: the crate swings down to hang below it.
+        {"hinge",
+         R"({"type": "HingeJoint", "anchor": [-0.6, 0, 0], "axis": [0, 0, 1], "connectedBody": "Lift"})",
+         false,
+         {0.6f, 0, 0},
+         {0, -0.6f, 0},
+         56},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Vector3 lift(0, 3, 0);
+        const Vector3 at = lift + row.start;
+        World w(Scene(R"({"name": "Lift", "position": [0, 3, 0], "components": [{"type": "BoxCollider"},
+                {"type": "Rigidbody", "isKinematic": true}, {"type": "HitCount", "other": "Crate"}]},
+            {"name": "Crate", "position": [)" +
+                      std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) +
+                      R"(], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]},
+                {"type": "Rigidbody", "drag": 4, "angularDrag": 2, "constraints": )" +
+                      std::to_string(row.constraints) + R"(}, {"type": "HitCount", "other": "Lift"})" +
+                      (row.madeAtRunTime ? std::string() : std::string(", ") + row.joint) + "]}"));
+        auto& crate = w.Get<HitCount>("Crate");
+        if (row.madeAtRunTime) {
+            w.StepSeconds(1.0);
+            ASSERT_GT(crate.stays, 0) << "rests on the lift before the joint";
+            ASSERT_NEAR(w.Object("Crate").transform().position().y, at.y, 0.01f);
+            auto* joint = w.Object("Crate").AddComponent<platform::SpringJoint>();
+            joint->spring = 500;
+            joint->damper = 8;
+            joint->autoConfigureConnectedAnchor = false;
+            joint->connectedBody = &w.Get<Rigidbody>("Lift");
+            w.Step(1);
+            EXPECT_EQ(crate.exits, 1) << "the contact ends when the joint is made";
+            const int stays = crate.stays;
+            w.StepSeconds(4.0);
+            EXPECT_EQ(crate.stays, stays);
+            // Gone, it lets them collide again.
+            const Vector3 held = w.Object("Crate").transform().position();
+            const int enters = crate.enters;
+            platform::Destroy(joint);
+            w.Step(2);
+            EXPECT_EQ(crate.enters, enters + 1);
+            w.StepSeconds(2.0);
+            EXPECT_GT(Vector3::Distance(w.Object("Crate").transform().position(), held), 0.3f);
+            continue;
+        } else {
+            w.StepSeconds(4.0);
+            EXPECT_EQ(crate.enters + crate.stays + crate.exits, 0);
+        }
+        const Vector3 offset = w.Object("Crate").transform().position() - lift;
+        EXPECT_NEAR(Vector3::Distance(offset, row.target), 0.f, 0.05f)
+            << offset.x << ", " << offset.y << ", " << offset.z;
+        EXPECT_EQ(crate.enters, w.Get<HitCount>("Lift").enters);
+    }
+}
+
+TEST(JointTest, MakingAndBreakingAJointLeavesTheBodysOtherContactsAlone) {
+    World w(Scene(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [
+            {"type": "BoxCollider", "size": [10, 1, 10]}]},
+        {"name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"},
+            {"type": "Rigidbody", "constraints": 120}, {"type": "HitCount", "other": "Ground"}]},
+        {"name": "Post", "position": [2, 1, 0], "components": [{"type": "BoxCollider"},
+            {"type": "Rigidbody", "isKinematic": true}]})"));
+    w.StepSeconds(1.0);
+    auto& ground = w.Get<HitCount>("Crate");
+    ASSERT_EQ(ground.enters, 1);
+    auto* joint = w.Object("Crate").AddComponent<platform::FixedJoint>();
+    joint->connectedBody = &w.Get<Rigidbody>("Post");
+    joint->breakForce = 50;
+    Ref<platform::FixedJoint> ref = joint;
+    w.StepSeconds(0.5);
+    ASSERT_TRUE(ref);
+    // Torn off in a step by the post jumping away sideways.
+    auto& post = w.Get<Rigidbody>("Post");
+    post.MovePosition(post.position() + Vector3(0.5f, 0, 0));
+    w.StepSeconds(0.5);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ground.enters, 1);
+    EXPECT_EQ(ground.exits, 0);
+    EXPECT_GT(ground.stays, 90);
+}
+
 TEST(SpringJointTest, PeriodAndSagMatchTheSpringFormula) {
     struct Row {
         float k, c, mass;
