@@ -19,6 +19,7 @@ struct SceneOptions {
     std::string playerMoveExtra; // extra keys for PlayerMove, e.g. R"(, "jumpForce": [0, 10, 0])"
     std::string pickupExtra;     // extra keys for pickupTuvo, e.g. R"(, "grabdistance": 3)"
     std::string dogExtra;        // extra keys for TuvoController
+    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "Health"})"
     // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
     // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
     // (126) with its collider off.
@@ -31,7 +32,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
             {"name": "Disable"}, {"name": "CanRun"}, {"name": "RunBackwards"}, {"name": "Grounded"},
             {"name": "DblJump"}, {"name": "Push"}, {"name": "RunBackSign", "type": "float"},
             {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"},
-            {"name": "FirstPickupTuvo"}],
+            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"}],
         "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Run"}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "CanRun"}]},
@@ -84,7 +85,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
          "corvelMesh": "Player/Mesh", "corvelHandCannon": "Player/Cannon", "corvelBagFull": "Player/BagFull",
          "corvelBagEmpty": "Player/BagEmpty", "tuvoResetDistance": )" +
-           num(o.tuvoResetDistance) + R"(}],
+           num(o.tuvoResetDistance) + "}" + o.heroExtra + R"(],
      "children": [
         {"name": "FloorChecks", "children": [
             {"name": "Check1", "position": [0, )" +
