@@ -100,6 +100,32 @@ TEST(DogControl, HoldingJumpDoesNothingAndTheDoubleJumpComesOncePerAirbornePhase
     EXPECT_TRUE(c.dogController().canDblJump);
 }
 
+TEST(DogControl, GroundSteeperThanTheLimitCountsAsGroundButRefusesTheJump) {
+    struct Case {
+        float angle;
+        bool jumps;
+    };
+    for (const Case k : {Case{20, true}, Case{55, false}}) {
+        // A wide ramp above the ground, tilted about the play plane's depth axis.
+        Controlled c(dogtest::Near(), R"({"name": "Ramp", "position": [-2, 5, 0], "rotation": [0, 0, )" +
+                                          std::to_string(k.angle) + R"(],
+            "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]})");
+        c.dogController().jumpSound = "tuvo_jump";
+        // A low probe still reaches a steep slope under the dog's rounded bottom.
+        c.world.Object("TUVO/FloorChecks/Check1").transform().SetLocalPosition(Vector3(0, -0.4f, 0));
+        c.dog().SetPosition(Vector3(-2, 9, 0));
+        c.world.Step(2);
+        ASSERT_FALSE(c.dogController().grounded);
+        for (int i = 0; i < 60 && !c.dogController().grounded; ++i)
+            c.world.Step();
+        ASSERT_TRUE(c.dogController().grounded) << k.angle;
+        EXPECT_NEAR(c.dogController().slope, k.angle, 2) << k.angle;
+        c.Tap("Jump", true);
+        EXPECT_TRUE(c.dogController().grounded) << k.angle;
+        EXPECT_EQ(c.ClipPlays("TUVO", "tuvo_jump"), k.jumps ? 1 : 0) << k.angle;
+    }
+}
+
 TEST(DogControl, TheDogsOwnInputLockStopsItsJumps) {
     Controlled c;
     c.world.Get<playerStopper>("TUVO").disableInput = true;
