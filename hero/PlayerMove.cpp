@@ -4,6 +4,7 @@
 
 #include "flow/SmoothCameraFollow.h"
 #include "hero/CharacterMotor.h"
+#include "hero/FloorProbes.h"
 #include "hero/GrabPickups.h"
 #include "hero/GunControl.h"
 #include "hero/TuvoController.h"
@@ -61,16 +62,7 @@ void PlayerMove::OnCreated() {
     reset_.Find();
     if (tuvoZapTwo) tuvoZapTwo->SetActive(false);
 
-    if (!floorChecks) {
-        GameObject* checks = GameObject::Create("FloorChecks", &transform());
-        checks->transform().SetPosition(transform().position());
-        GameObject* check = GameObject::Create("Check1", &checks->transform());
-        check->transform().SetPosition(transform().position());
-        floorChecks = &checks->transform();
-        Debug::Warning(
-            "No 'floorChecks' assigned to PlayerMove script, so a single floorcheck has been created",
-            &gameObject());
-    }
+    if (!floorChecks) floorChecks = &FloorProbes::MakeDefault(gameObject());
     if (gameObject().tag != "Player") {
         gameObject().tag = "Player";
         Debug::Warning("PlayerMove script assigned to object without the tag 'Player', tag has been assigned "
@@ -271,19 +263,7 @@ void PlayerMove::Jump(Vector3 jumpVelocity) {
 }
 
 bool PlayerMove::IsGrounded() {
-    auto* collider = gameObject().GetComponent<platform::Collider>();
-    if (!collider) platform::ThrowMissingReference("Collider");
-    const float length = collider->bounds().extents.y + 0.05f;
-    for (const Ref<Transform>& probe : floorCheckers) {
-        platform::RaycastHit hit;
-        if (!platform::Physics::Raycast(probe->position(), Vector3::down(), &hit, length)) continue;
-        if (hit.collider->isTrigger) continue;
-        slope = Vector3::Angle(hit.normal, Vector3::up());
-        if (slope > slopeLimit && !hit.collider->CompareTag("Pushable"))
-            body().AddForce(Vector3(0, -slideAmount, 0));
-        return true;
-    }
-    return false;
+    return FloorProbes::IsGrounded(gameObject(), floorCheckers, slopeLimit, slideAmount, slope);
 }
 
 void PlayerMove::ToDog() {

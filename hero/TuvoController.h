@@ -1,10 +1,20 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Physics.h"
 
 class CharacterMotor;
+class tuvoGrab;
 
-// The controllable dog. For now it only holds its fields; its movement is grown by a later change.
+// The dog's controller. While the hero has handed control to it (`isHero`, set by the hero controller)
+// it is a second character controller on the device's "Horizontal" and "Jump": pushes, turns and brakes
+// through the shared motor, floor probes, an impulse jump chain and a free double jump. Otherwise it keeps
+// the dog in the play plane, drives its falling, in-hand and on-back flags and makes its collider a
+// trigger while the dog sits in the hero's hand. The device's "Reset" always asks the older fader for a
+// kill.
 class TuvoController : public Behaviour {
 public:
     float accel = 70;
@@ -22,8 +32,8 @@ public:
     Vector3 dbljump{0, 13, 0};
     float jumpDelay = 0.1f;
 
-    bool isHero = false;
-    bool tuvoIsIndoors = false;
+    bool isHero = false;        // written by the hero controller only
+    bool tuvoIsIndoors = false; // lifts the depth clamp
     bool pushing = false;
     bool grounded = false;
     float slope = 0;
@@ -37,15 +47,36 @@ public:
     float curAccel = 0;
     float curDecel = 0;
     float curRotateSpeed = 0;
-    Vector3 vel;
+    Vector3 vel; // refreshed each physics step while not controlled
     Vector3 tuvoconstantPos;
-    std::string hitobject;
+    std::string hitobject; // tag of the last object whose contact ended
     Ref<GameObject> fader;
     Ref<CharacterMotor> characterMotor;
     Ref<Transform> floorChecks;
+    std::vector<Ref<Transform>> floorCheckers;
     Ref<GameObject> mainCam;
+    // Scene references.
     Ref<platform::Animator> animator;
-    Ref<GameObject> tuvo;
+    Ref<GameObject> tuvo; // kept at its start local position while the dog is not controlled
     Ref<Transform> tuvohandPos;
     Ref<GameObject> energy;
+    platform::PhysicMaterial tuvoFriction;
+    platform::PhysicMaterial tuvoSlideFriction;
+    Ref<tuvoGrab> TuvoGrabber;
+    std::string jumpSound; // clips for the dog's own sound source
+    std::string landSound;
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnStep() override;
+    void OnLateUpdate() override;
+    void OnTriggerHold(platform::Collider& other) override;
+    void OnTriggerEnd(platform::Collider& other) override;
+    void OnContactEnd(const platform::Contact& contact) override;
+
+private:
+    void JumpCalculations();
+    void Jump(const Vector3& v);
+    bool InputLocked() const;
+    bool OnBack() const;
 };

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// Scene switch for the hero's input block; no component sets it. Grown by a later change if needed.
+// A scene switch on "Player" for the hero controller's input block: while false the hero ignores all
+// input. No component sets it.
 class TuvoSwitcher : public Behaviour {
 public:
     bool Switch = false;

@@ -1,6 +1,7 @@
 #pragma once
-// A small level for the hero's tests: flat ground, the hero with his body, probes, animator and the
-// objects his components find by name, the dog far away, the camera on "camPos" and a black-out overlay.
+// A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors
+// and the objects his components find by name, the dog (body, motor, controller, state machine that spins
+// into "IdleInBag") far away on a ledge, the camera on "camPos" and a black-out overlay.
 #include <string>
 
 #include "platform/core/Trace.h"
@@ -16,6 +17,13 @@ struct SceneOptions {
     float heroY = 1;
     float probeY = 0;            // the floor probes' height in the hero's space
     std::string playerMoveExtra; // extra keys for PlayerMove, e.g. R"(, "jumpForce": [0, 10, 0])"
+    std::string pickupExtra;     // extra keys for pickupTuvo, e.g. R"(, "grabdistance": 3)"
+    std::string dogExtra;        // extra keys for TuvoController
+    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "Health"})"
+    // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
+    // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
+    // (126) with its collider off.
+    bool walkingDog = false;
 };
 
 inline std::string HeroScene(const SceneOptions& o = {}) {
@@ -23,16 +31,29 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         "parameters": [
             {"name": "Disable"}, {"name": "CanRun"}, {"name": "RunBackwards"}, {"name": "Grounded"},
             {"name": "DblJump"}, {"name": "Push"}, {"name": "RunBackSign", "type": "float"},
-            {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"}],
+            {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"},
+            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"}],
         "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Run"}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "CanRun"}]},
                 {"from": "Run", "to": "Idle", "duration": 0,
                  "conditions": [{"parameter": "CanRun", "when": "false"}]}]}]}})";
+    // A picked-up dog spins for half a second, then sits in "IdleInBag" until it is set down.
     const std::string dogAnimator = R"({"type": "Animator", "controller": {"parameters": [
             {"name": "RunBag"}, {"name": "JumpBag"}, {"name": "FallBag"}, {"name": "Grounded"},
             {"name": "DblJump"}, {"name": "DistanceToTarget", "type": "float"},
-            {"name": "DistanceToTarget2", "type": "float"}, {"name": "YVelocity", "type": "float"}]}})";
+            {"name": "DistanceToTarget2", "type": "float"}, {"name": "YVelocity", "type": "float"},
+            {"name": "InBag"}, {"name": "Spin01"}, {"name": "Push"}, {"name": "Grounded2"}, {"name": "DblJump2"},
+            {"name": "Falling"}, {"name": "onBack"}, {"name": "InHand"}, {"name": "YVelocity2", "type": "float"}],
+        "layers": [{"name": "Base",
+            "states": [{"name": "Idle"}, {"name": "Spin", "length": 0.5, "loop": false}, {"name": "IdleInBag"}],
+            "transitions": [
+                {"from": "Idle", "to": "Spin", "duration": 0, "conditions": [{"parameter": "Spin01"}]},
+                {"from": "Spin", "to": "Idle", "duration": 0,
+                 "conditions": [{"parameter": "InBag", "when": "false"}]},
+                {"from": "Spin", "to": "IdleInBag", "duration": 0, "hasExitTime": true, "exitTime": 1},
+                {"from": "IdleInBag", "to": "Idle", "duration": 0,
+                 "conditions": [{"parameter": "InBag", "when": "false"}]}]}]}})";
     auto num = [](float v) { return platform::Json(v).dump(); };
     auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
     return R"({"scene": "hero-test", "objects": [
@@ -48,8 +69,10 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"type": "CapsuleCollider", "radius": 0.5, "height": 2},
         {"type": "CharacterMotor"},
         {"type": "playerStopper"},
-        {"type": "pickupTuvo", "tuvo": "TUVO", "haveTuvo": )" +
-           flag(o.haveTuvo) + R"(, "grabbed": )" + flag(o.grabbed) + R"(},
+        {"type": "pickupTuvo", "tuvo": "TUVO", "tuvoPosHand": "Player/TuvoPosHand", "tuvoPos": "Player/TuvoPos",
+         "tuvoHips": "TUVO/Body/Hips", "tuvoAnimator": "TUVO", "animator": "Player", "bagFull": "Player/BagFull",
+         "bagEmpty": "Player/BagEmpty", "haveTuvo": )" +
+           flag(o.haveTuvo) + R"(, "grabbed": )" + flag(o.grabbed) + o.pickupExtra + R"(},
         {"type": "TuvoSwitcher", "Switch": true},
         {"type": "Entity"},
         )" +
@@ -62,7 +85,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
          "corvelMesh": "Player/Mesh", "corvelHandCannon": "Player/Cannon", "corvelBagFull": "Player/BagFull",
          "corvelBagEmpty": "Player/BagEmpty", "tuvoResetDistance": )" +
-           num(o.tuvoResetDistance) + R"(}],
+           num(o.tuvoResetDistance) + "}" + o.heroExtra + R"(],
      "children": [
         {"name": "FloorChecks", "children": [
             {"name": "Check1", "position": [0, )" +
@@ -73,15 +96,32 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "Mesh"}, {"name": "Cannon"},
         {"name": "BagFull", "components": [{"type": "SkinnedMeshRenderer"}]},
         {"name": "BagEmpty", "components": [{"type": "SkinnedMeshRenderer"}]},
-        {"name": "camPos", "position": [0, 2, 0]}]},
+        {"name": "camPos", "position": [0, 2, 0]},
+        {"name": "TuvoPosHand", "position": [0, 0.2, 0.9]},
+        {"name": "TuvoPos", "position": [0, 0.5, -0.9]}]},
     {"name": "TUVO", "tag": "Tuvo", "position": [)" +
            num(o.dogX) + R"(, 0.5, 0],
      "components": [
-        {"type": "Rigidbody", "mass": 0.5, "constraints": 126},
-        {"type": "CapsuleCollider", "radius": 0.3, "height": 1, "enabled": false},
-        {"type": "TuvoController"},
         )" +
-           dogAnimator + R"(]},
+           std::string(o.walkingDog ? R"({"type": "Rigidbody", "mass": 2, "constraints": 120},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1},
+        {"type": "CharacterMotor"},)"
+                                    : R"({"type": "Rigidbody", "mass": 0.5, "constraints": 126},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1, "enabled": false},)") +
+           R"(
+        {"type": "playerStopper"},
+        {"type": "AudioSource"},
+        {"type": "TuvoController", "animator": "TUVO", "tuvo": "TUVO/Body", "tuvohandPos": "Player/TuvoPosHand",
+         "energy": "TUVO/Energy", "floorChecks": "TUVO/FloorChecks")" +
+           o.dogExtra + R"(},
+        )" +
+           dogAnimator + R"(],
+     "children": [
+        {"name": "Body", "children": [{"name": "Hips"}]},
+        {"name": "Energy"},
+        {"name": "FloorChecks", "children": [{"name": "Check1"}]}]},
+    {"name": "pickupTuvo", "components": [{"type": "AudioSource", "clip": "meet"}]},
+    {"name": "screenfadeInOut", "components": [{"type": "screenfaderInOut"}]},
     {"name": "SHOOT", "components": [{"type": "GunControl"}]},
     {"name": "grabBox", "components": [{"type": "GrabPickups"}]},
     {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},

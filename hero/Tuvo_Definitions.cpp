@@ -1,0 +1,3 @@
+#include "hero/Tuvo_Definitions.h"
+
+PLATFORM_REGISTER(Tuvo_Definitions, platform::Behaviour)
