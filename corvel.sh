@@ -33,7 +33,8 @@ build() {
 }
 
 # Runs every fuzz target for $1 seconds at once; new inputs go to $BUILD_DIR/fuzz-corpus, crashes to
-# $BUILD_DIR/fuzz-crashes. Fails when any target found something.
+# $BUILD_DIR/fuzz-crashes. Fails when any target found something. FUZZ_SEED fixes the mutation sequence,
+# so a run with a fresh corpus tries the same inputs again.
 run_fuzzers() {
     local seconds=$1 names=() pids=() failed=0
     mkdir -p "$BUILD_DIR/fuzz-crashes" "$BUILD_DIR/fuzz-tmp"
@@ -47,7 +48,7 @@ run_fuzzers() {
         local dict=()
         [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
         "$BUILD_DIR/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-            "${dict[@]}" -artifact_prefix="$BUILD_DIR/fuzz-crashes/$name-" \
+            ${FUZZ_SEED:+-seed="$FUZZ_SEED"} "${dict[@]}" -artifact_prefix="$BUILD_DIR/fuzz-crashes/$name-" \
             "$BUILD_DIR/fuzz-corpus/$name" "fuzz/corpus/$name" >"$BUILD_DIR/fuzz-$name.log" 2>&1 &
         names+=("$name")
         pids+=($!)
