@@ -83,15 +83,15 @@ void GUIDeaths::Save() {
     Preferences::SetInt("deathDrown", deathDrown);
     Preferences::SetInt("deathFire", deathFire);
     deathTotal = SumCounters();
-    using Zorvik::SavedGameData;
-    SavedGameData::deathFall = deathFall;
-    SavedGameData::deathImpale = deathImpale;
-    SavedGameData::deathEaten = deathEaten;
-    SavedGameData::deathBird = deathBird;
-    SavedGameData::deathSquash = deathSquash;
-    SavedGameData::deathTuvo = deathTuvo;
-    SavedGameData::deathDrown = deathDrown;
-    SavedGameData::deathFire = deathFire;
+    Zorvik::SavedGameData::Fields& record = Zorvik::SavedGameData::fields();
+    record.deathFall = deathFall;
+    record.deathImpale = deathImpale;
+    record.deathEaten = deathEaten;
+    record.deathBird = deathBird;
+    record.deathSquash = deathSquash;
+    record.deathTuvo = deathTuvo;
+    record.deathDrown = deathDrown;
+    record.deathFire = deathFire;
     Zorvik::DataSyncWatcher::Instance()->shouldSync = true;
     SendGameOver();
     RememberCounters();
@@ -145,18 +145,14 @@ float GUIDeaths::_getCheckpointIndex(std::string_view name) {
 }
 
 bool GUIDeaths::ReadExtra(std::string_view path, platform::Json& out) const {
-    using Zorvik::SavedGameData;
+    const Zorvik::SavedGameData::Fields& record = Zorvik::SavedGameData::fields();
     const struct {
         std::string_view name;
         int32_t value;
-    } mirrors[] = {{"record.deathFall", SavedGameData::deathFall},
-                   {"record.deathImpale", SavedGameData::deathImpale},
-                   {"record.deathEaten", SavedGameData::deathEaten},
-                   {"record.deathBird", SavedGameData::deathBird},
-                   {"record.deathSquash", SavedGameData::deathSquash},
-                   {"record.deathTuvo", SavedGameData::deathTuvo},
-                   {"record.deathDrown", SavedGameData::deathDrown},
-                   {"record.deathFire", SavedGameData::deathFire}};
+    } mirrors[] = {{"record.deathFall", record.deathFall},     {"record.deathImpale", record.deathImpale},
+                   {"record.deathEaten", record.deathEaten},   {"record.deathBird", record.deathBird},
+                   {"record.deathSquash", record.deathSquash}, {"record.deathTuvo", record.deathTuvo},
+                   {"record.deathDrown", record.deathDrown},   {"record.deathFire", record.deathFire}};
     for (const auto& m : mirrors)
         if (path == m.name) {
             out = m.value;

@@ -1,14 +1,12 @@
 #pragma once
 // The hero's test level (HeroScene) with what the hazards and checkpoints need: the hero probe
 // "raycastDetector" as a trigger on his body, his hit points, the death statistics on "GUIDeaths", and any
-// extra objects a test adds. Fresh saved-game record, sync flag and service state per test.
+// extra objects a test adds. Each world is a run of its own: its saved-game record, sync flag and service
+// state start afresh.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "mobile/DataSyncWatcher.h"
-#include "mobile/PlayServiceControl.h"
-#include "mobile/SavedGameData.h"
 #include "platform/core/Trace.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"
@@ -42,16 +40,7 @@ inline std::string Scene(const Options& o = {}) {
     return s.dump();
 }
 
-class Fresh : public ::testing::Test {
-protected:
-    void SetUp() override { ResetStatics(); }
-    void TearDown() override { ResetStatics(); }
-    static void ResetStatics() {
-        Zorvik::SavedGameData::resetForNewRun();
-        Zorvik::DataSyncWatcher::resetForNewRun();
-        Zorvik::Services::PlayServiceControl::resetForNewRun();
-    }
-};
+class Fresh : public ::testing::Test {};
 
 // The usage events of one name, in order.
 inline std::vector<platform::Json> Analytics(const platform::testing::World& w, const std::string& name) {

@@ -18,7 +18,6 @@ struct Bounces : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.health_json = R"({"type": "Health", "currentHealth": 5, "loadDelay": 2, "respawn": true})";
         o.extra = "[" + extra + "]";

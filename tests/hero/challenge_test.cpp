@@ -28,7 +28,6 @@ struct Challenges : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.extra = "[" + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o));

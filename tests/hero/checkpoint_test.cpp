@@ -33,7 +33,6 @@ struct Checkpoints : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra, hazardtest::Options o = {}) {
         w.reset();
-        ResetStatics();
         o.extra = "[" + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o));
     }
@@ -59,9 +58,9 @@ TEST_F(Checkpoints, TheFirstVisitWritesTheRecordUnlocksTheChapterSendsCheckpoint
     EXPECT_EQ(Preferences::GetFloat("z"), 0.f);
     EXPECT_EQ(Preferences::GetInt("Chapter_2_Unlocked"), 1);
     EXPECT_EQ(Preferences::GetInt("Checkpoint_CheckPoint3_Unlocked"), 1);
-    EXPECT_TRUE(SavedGameData::canload);
-    EXPECT_EQ(SavedGameData::playerPos, Vector3(5, 1, 0));
-    EXPECT_TRUE(SavedGameData::chapterFlags[2]);
+    EXPECT_TRUE(SavedGameData::fields().canload);
+    EXPECT_EQ(SavedGameData::fields().playerPos, Vector3(5, 1, 0));
+    EXPECT_TRUE(SavedGameData::fields().chapterFlags[2]);
     EXPECT_TRUE(bool(Zorvik::DataSyncWatcher::Instance()->shouldSync));
     const auto events = hazardtest::Analytics(*w, "Checkpoint");
     ASSERT_EQ(events.size(), 1u);
@@ -96,7 +95,7 @@ TEST_F(Checkpoints, ADogCheckpointSavesOnlyWithTheDogInTheBagAndAFinalOneOnlyMar
     Enter(5, 0.4f);
     EXPECT_TRUE(w->Get<Checkpoint>("CheckPoint5").playerEntered);
     EXPECT_FALSE(Preferences::HasKey("canload"));
-    EXPECT_FALSE(SavedGameData::canload);
+    EXPECT_FALSE(SavedGameData::fields().canload);
     EXPECT_EQ(w->Get<lifeControl>("Player").respawnPos, Vector3(0, 1, 0));
     EXPECT_NEAR(w->Object("Player").transform().position().z, 0, 1e-3);
 
@@ -119,7 +118,7 @@ TEST_F(Checkpoints, AChapterIndexOutsideZeroToSixWritesNoChapterButTheRestOfTheR
         w->Step(3);
         Enter(5);
         EXPECT_FALSE(Preferences::HasKey("Chapter_" + std::to_string(idx) + "_Unlocked"));
-        for (bool f : SavedGameData::chapterFlags)
+        for (bool f : SavedGameData::fields().chapterFlags)
             EXPECT_FALSE(f);
         EXPECT_TRUE(w->Logged("outside 0 to 6", platform::LogLevel::Warning));
         EXPECT_EQ(Preferences::GetInt("canload"), 1);
@@ -191,7 +190,7 @@ TEST_F(Checkpoints, GameOverReportsTheIncreasesSinceTheLastSaveAndTheLastCheckpo
     EXPECT_EQ(events[1], (platform::Json{{"CheckpointIndex", 12.0}, {"CheckpointName", "CheckPoint12"}}));
     EXPECT_EQ(deaths().deathTotal, 3);
     EXPECT_EQ(Preferences::GetInt("deathFire"), 2);
-    EXPECT_EQ(SavedGameData::deathFire, 2);
+    EXPECT_EQ(SavedGameData::fields().deathFire, 2);
 }
 
 TEST_F(Checkpoints, TheCountersComeBackFromTheirKeysOnlyWhenALoadIsAllowed) {
@@ -256,7 +255,7 @@ TEST_F(Checkpoints, TamperedCountersNeitherWrapTheTotalNorGoBelowZero) {
         *counter = INT_MAX;
     deaths().Save();
     EXPECT_EQ(deaths().deathTotal, 3 * kMax);
-    EXPECT_EQ(SavedGameData::deathBird, kMax);
+    EXPECT_EQ(SavedGameData::fields().deathBird, kMax);
     EXPECT_EQ(hazardtest::Analytics(*w, "GameOver").back()["DeathByBird"], kMax);
 }
 

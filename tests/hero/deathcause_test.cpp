@@ -43,7 +43,6 @@ struct Killers : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.extra = std::string("[") + kKit + "," + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o));

@@ -22,7 +22,6 @@ struct Hits : hazardtest::Fresh {
                                              R"({"type": "Health", "currentHealth": 3, "loadDelay": 2,
                                                  "respawn": true, "deadSound": "dead"})") {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.health_json = health;
         o.extra = "[" + extra + "]";

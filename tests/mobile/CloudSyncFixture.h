@@ -122,7 +122,7 @@ protected:
     // Progress made in play: the key and the record field, then the flag, as the game's writers do.
     void BankShards(int n) {
         platform::Preferences::SetInt("coinsSaved", n);
-        Zorvik::SavedGameData::coinCounter = n;
+        Zorvik::SavedGameData::fields().coinCounter = n;
         Zorvik::DataSyncWatcher::Instance()->shouldSync = true;
     }
 

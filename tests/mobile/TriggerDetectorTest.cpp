@@ -16,7 +16,6 @@ struct Detectors : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra, bool signIn = true) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.extra = "[" + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o));

@@ -31,7 +31,6 @@ struct KillWorld : hazardtest::Fresh {
         hazardtest::Options o;
         o.extra = "[" + extra + "]";
         w.reset();
-        ResetStatics();
         w = std::make_unique<World>(hazardtest::Scene(o));
         w->Step(3);
     }
@@ -53,7 +52,7 @@ TEST_F(KillWorld, AFallPitCountsTheFallInTheKeysTheRecordAndGameOverAndRequestsT
     EXPECT_EQ(deaths().deathFall, 1);
     EXPECT_EQ(deaths().deathTotal, 1);
     EXPECT_EQ(platform::Preferences::GetInt("deathFall", -1), 1);
-    EXPECT_EQ(Zorvik::SavedGameData::deathFall, 1);
+    EXPECT_EQ(Zorvik::SavedGameData::fields().deathFall, 1);
     EXPECT_TRUE(bool(Zorvik::DataSyncWatcher::Instance()->shouldSync));
     const auto events = hazardtest::Analytics(*w, "GameOver");
     ASSERT_EQ(events.size(), 1u);
@@ -89,7 +88,6 @@ TEST_F(KillWorld, EachKindOfZoneCountsRequestsAndSoundsItsOwnWayWhenTheProbeEnte
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
         Build(Zone(c.keys));
         MoveHero(10);
         w->Step();
@@ -116,7 +114,6 @@ TEST_F(KillWorld, ABossLaserEnteredByBodyAndProbeInOneStepCountsOneFallWithFireA
 TEST_F(KillWorld, ADisabledZoneOrACollisionOnlyZoneIgnoresTriggerEntries) {
     for (const char* keys : {R"(, "enabled": false)", R"(, "collision": true)"}) {
         SCOPED_TRACE(keys);
-        ResetStatics();
         Build(Zone(keys));
         MoveHero(10);
         w->Step(2);

@@ -43,7 +43,6 @@ struct Probes : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra, platform::testing::WorldOptions wo = {}) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.extra = "[" + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o), wo);

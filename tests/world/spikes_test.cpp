@@ -32,7 +32,6 @@ struct Spikes : hazardtest::Fresh {
     std::unique_ptr<World> w;
     void Build(const std::string& extra) {
         w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.extra = "[" + extra + "]";
         w = std::make_unique<World>(hazardtest::Scene(o));
