@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "hero/DeathCause.h"
 #include "platform/core/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineModule.h"
@@ -37,12 +38,6 @@ RecordRun& run() {
     return *r;
 }
 
-// Death counter keys in record order.
-constexpr const char* kDeathKeys[8] = {"deathFall",   "deathImpale", "deathEaten", "deathBird",
-                                       "deathSquash", "deathTuvo",   "deathDrown", "deathFire"};
-constexpr int32_t Fields::*kDeathFields[8] = {&Fields::deathFall,  &Fields::deathImpale, &Fields::deathEaten,
-                                              &Fields::deathBird,  &Fields::deathSquash, &Fields::deathTuvo,
-                                              &Fields::deathDrown, &Fields::deathFire};
 constexpr const char* kTutorialKeys[5] = {"MoveTutorialCompleted", "JumpTutorialCompleted",
                                           "ShootTutorialCompleted", "GrabTuvoTutorialCompleted",
                                           "ZapTutorialCompleted"};
@@ -124,8 +119,8 @@ Fields parse(std::span<const uint8_t> data) {
         at = readBool(data, l.*t, at);
     at = readBool(data, l.metTuvo, at);
     at = readBool(data, l.haveTuvo, at);
-    for (int32_t Fields::*d : kDeathFields)
-        at = readInt32(data, l.*d, at);
+    for (const DeathCounter& d : kDeathCounters)
+        at = readInt32(data, l.*d.record, at);
     return l;
 }
 
@@ -169,8 +164,8 @@ const platform::Bytes& SavedGameData::Bytes() {
         at = writeBool(buf, f.*t, at);
     at = writeBool(buf, f.metTuvo, at);
     at = writeBool(buf, f.haveTuvo, at);
-    for (int32_t Fields::*d : kDeathFields)
-        at = writeInt32(buf, boundedCounter(f.*d), at);
+    for (const DeathCounter& d : kDeathCounters)
+        at = writeInt32(buf, boundedCounter(f.*d.record), at);
     return buf;
 }
 
@@ -245,8 +240,8 @@ bool SavedGameData::merge(std::span<const uint8_t> data, PositionFrom* positionF
         m.*t = m.*t || loaded.*t;
     m.metTuvo = m.metTuvo || loaded.metTuvo;
     m.haveTuvo = m.haveTuvo || loaded.haveTuvo;
-    for (int32_t Fields::*d : kDeathFields)
-        m.*d = std::max(boundedCounter(m.*d), loaded.*d);
+    for (const DeathCounter& d : kDeathCounters)
+        m.*d.record = std::max(boundedCounter(m.*d.record), loaded.*d.record);
     apply(m);
     if (positionFrom) *positionFrom = loadedAhead ? PositionFrom::Loaded : PositionFrom::Local;
     return true;
@@ -274,8 +269,8 @@ void SavedGameData::readRegistry() {
         f.*kTutorialFields[i] = readFlag(kTutorialKeys[i]);
     f.metTuvo = readFlag("metTuvo");
     f.haveTuvo = readFlag("haveTuvo");
-    for (size_t i = 0; i < std::size(kDeathFields); ++i)
-        f.*kDeathFields[i] = boundedCounter(Preferences::GetInt(kDeathKeys[i], 0));
+    for (const DeathCounter& d : kDeathCounters)
+        f.*d.record = boundedCounter(Preferences::GetInt(d.key, 0));
 }
 
 void SavedGameData::writeRegistry() {
@@ -293,8 +288,8 @@ void SavedGameData::writeRegistry() {
         Preferences::SetInt(kTutorialKeys[i], f.*kTutorialFields[i] ? 1 : 0);
     Preferences::SetInt("metTuvo", f.metTuvo ? 1 : 0);
     Preferences::SetInt("haveTuvo", f.haveTuvo ? 1 : 0);
-    for (size_t i = 0; i < std::size(kDeathFields); ++i)
-        Preferences::SetInt(kDeathKeys[i], f.*kDeathFields[i]);
+    for (const DeathCounter& d : kDeathCounters)
+        Preferences::SetInt(d.key, f.*d.record);
 }
 
 void SavedGameData::unlockLetter(std::string_view name) {

@@ -48,6 +48,7 @@ public:
         bool zapTutorActivated = false;
         bool metTuvo = false;
         bool haveTuvo = false;
+        // The death statistics' mirrors; their keys and causes are in hero/DeathCause.h.
         int32_t deathFall = 0, deathImpale = 0, deathEaten = 0, deathBird = 0, deathSquash = 0, deathTuvo = 0,
                 deathDrown = 0, deathFire = 0;
     };

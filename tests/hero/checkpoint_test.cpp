@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "hero/Checkpoint.h"
+#include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/Health.h"
 #include "hero/lifeControl.h"
@@ -191,6 +192,47 @@ TEST_F(Checkpoints, GameOverReportsTheIncreasesSinceTheLastSaveAndTheLastCheckpo
     EXPECT_EQ(deaths().deathTotal, 3);
     EXPECT_EQ(Preferences::GetInt("deathFire"), 2);
     EXPECT_EQ(SavedGameData::fields().deathFire, 2);
+}
+
+TEST_F(Checkpoints, EachCauseIsCountedUnderItsOwnNamesEverywhere) {
+    const struct {
+        DeathCause cause;
+        const char* counter; // the GUIDeaths field, its preference key and its record mirror's watch name
+        const char* event;   // its key in "GameOver"
+        int32_t SavedGameData::Fields::*record;
+        int recordOffset; // its counter in the 79-byte record
+    } cases[] = {
+        {DeathCause::Fall, "deathFall", "DeathByFalling", &SavedGameData::Fields::deathFall, 47},
+        {DeathCause::Impale, "deathImpale", "DeathByImpaling", &SavedGameData::Fields::deathImpale, 51},
+        {DeathCause::Eaten, "deathEaten", "DeathByEaten", &SavedGameData::Fields::deathEaten, 55},
+        {DeathCause::Bird, "deathBird", "DeathByBird", &SavedGameData::Fields::deathBird, 59},
+        {DeathCause::Squash, "deathSquash", "DeathBySquashing", &SavedGameData::Fields::deathSquash, 63},
+        {DeathCause::Tuvo, "deathTuvo", "DeathByKillingTuvo", &SavedGameData::Fields::deathTuvo, 67},
+        {DeathCause::Drown, "deathDrown", "DeathByDrowing", &SavedGameData::Fields::deathDrown, 71},
+        {DeathCause::Fire, "deathFire", "DeathByFire", &SavedGameData::Fields::deathFire, 75},
+    };
+    Build("");
+    w->Step();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.counter);
+        // Cause i is counted i + 1 times, so a cause kept in another's place shows.
+        for (size_t n = 0; n <= i; ++n)
+            deaths().Count(c.cause);
+        const int expected = int(i) + 1;
+        EXPECT_EQ(w->Read(std::string("GUIDeaths.GUIDeaths.") + c.counter), expected);
+        EXPECT_EQ(w->Read(std::string("GUIDeaths.GUIDeaths.record.") + c.counter), expected);
+        EXPECT_EQ(Preferences::GetInt(c.counter), expected);
+        EXPECT_EQ(SavedGameData::fields().*c.record, expected);
+        EXPECT_EQ(platform::ReadInt32LE(SavedGameData::Bytes().data() + c.recordOffset), expected);
+        // Each count is saved at once: its event carries one death of this cause and no other.
+        const auto events = hazardtest::Analytics(*w, "GameOver");
+        ASSERT_EQ(events.size(), size_t(expected * (expected + 1) / 2));
+        EXPECT_EQ(
+            events.back(),
+            (platform::Json{{"CheckpointIndex", 0.0}, {"CheckpointName", "CheckPoint0"}, {c.event, 1}}));
+    }
+    EXPECT_EQ(deaths().deathTotal, 36);
 }
 
 TEST_F(Checkpoints, TheCountersComeBackFromTheirKeysOnlyWhenALoadIsAllowed) {
