@@ -49,9 +49,8 @@ void Checkpoint::OnTriggerBegin(platform::Collider& other) {
             if (auto* buttons = player->GetComponent<tuvoBtnCtrl>()) buttons->showBtn();
         MoveRespawn();
     } else {
-        auto* bag = player->GetComponent<pickupTuvo>();
-        if (!bag) platform::ThrowMissingReference("pickupTuvo");
-        if (bag->grabbed) {
+        auto& bag = player->Need<pickupTuvo>();
+        if (bag.grabbed) {
             Save();
             MoveRespawn();
         }
@@ -62,9 +61,8 @@ void Checkpoint::OnTriggerBegin(platform::Collider& other) {
 }
 
 void Checkpoint::MoveRespawn() {
-    auto* life = player->GetComponent<lifeControl>();
-    if (!life) platform::ThrowMissingReference("lifeControl");
-    life->respawnPos = transform().position();
+    auto& life = player->Need<lifeControl>();
+    life.respawnPos = transform().position();
     health->respawnPos = transform().position();
 }
 

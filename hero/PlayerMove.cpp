@@ -271,9 +271,8 @@ void PlayerMove::Jump(Vector3 jumpVelocity) {
 }
 
 bool PlayerMove::IsGrounded() {
-    auto* collider = gameObject().GetComponent<platform::Collider>();
-    if (!collider) platform::ThrowMissingReference("Collider");
-    const float length = collider->bounds().extents.y + 0.05f;
+    auto& collider = gameObject().Need<platform::Collider>();
+    const float length = collider.bounds().extents.y + 0.05f;
     for (const Ref<Transform>& probe : floorCheckers) {
         platform::RaycastHit hit;
         if (!platform::Physics::Raycast(probe->position(), Vector3::down(), &hit, length)) continue;
