@@ -18,7 +18,6 @@
 #include "tests/hero/HazardScene.h"
 
 using platform::Preferences;
-using platform::testing::World;
 using Zorvik::SavedGameData;
 
 namespace {
@@ -30,18 +29,12 @@ std::string CheckPoint(const std::string& name, float x, const std::string& keys
            keys + "}]}";
 }
 
-struct Checkpoints : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra, hazardtest::Options o = {}) {
-        w.reset();
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-    }
+struct Checkpoints : hazardtest::Level {
+    void Build(const std::string& extra, hazardtest::Options o = {}) { Level::Build(extra, o, 0); }
     void Enter(float x, float z = 0) {
         w->Object("Player").transform().SetPosition(Vector3(x, 1, z));
         w->Step(2);
     }
-    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
 };
 
 TEST_F(Checkpoints, TheFirstVisitWritesTheRecordUnlocksTheChapterSendsCheckpointAndMovesTheRespawn) {

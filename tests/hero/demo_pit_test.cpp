@@ -15,7 +15,7 @@ namespace {
 
 const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
 
-struct DemoPit : hazardtest::Fresh {};
+struct DemoPit : ::testing::Test {};
 
 TEST_F(DemoPit, TheDemoHeroRunsIntoThePitIsCountedAndRespawnsAtTheCheckpoint) {
     auto w = World::FromFile(kDemo);

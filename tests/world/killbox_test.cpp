@@ -25,18 +25,7 @@ std::string Zone(const std::string& keys, const std::string& name = "Zone", floa
            keys + "}]}";
 }
 
-struct KillWorld : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra) {
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w.reset();
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
-    }
-    lifeControl& life() { return w->Get<lifeControl>("Player"); }
-    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
-    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
+struct KillWorld : hazardtest::Level {
     int Starts(const std::string& path) {
         int n = 0;
         for (const auto& e : w->Events("audio.start"))
