@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/Placeholders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/runtime/Engine.h"
@@ -59,7 +60,8 @@ usage:
         --screenshot N:FILE.png  render frame N offscreen into FILE.png (repeatable; no display needed).
         --screen WxH   the screen size of the run (default 1280x720).
   corvel check SCENE
-      Loads SCENE and reports what is wrong with it; exits 1 when it can't be used.
+      Loads SCENE and reports what is wrong with it and the placeholder components it uses (fields only;
+      no behaviour yet); exits 1 when it can't be used.
   corvel --help
       This text.
 
@@ -285,6 +287,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
             }
         out << file << ": ok, " << engine->objects().size() << " objects"
             << (warnings ? ", " + std::to_string(warnings) + " warnings" : std::string()) << "\n";
+        ReportPlaceholders(*engine, file, out);
         return 0;
     }
 
