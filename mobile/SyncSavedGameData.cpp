@@ -1,5 +1,6 @@
 #include "mobile/SyncSavedGameData.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 

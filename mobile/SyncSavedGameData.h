@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include "mobile/PlayServiceRequestStatus.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Event.h"

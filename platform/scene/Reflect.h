@@ -23,7 +23,6 @@
 namespace platform {
 
 class GameObject;
-class Transform;
 class Component;
 
 // A scene, template or settings file that cannot be used; the message names the file, the object path and

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/SmoothCameraFollow.h"
-#include "hero/GUIDeaths.h"
 #include "hero/deathByFire.h"
 #include "hero/drowner.h"
-#include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
 #include "platform/anim/Animator.h"

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "hero/DealDamage.h"
-#include "hero/Entity.h"
 #include "hero/Health.h"
 #include "hero/playerStopper.h"
 #include "platform/physics/Physics.h"

@@ -2,8 +2,6 @@
 // once per life, and the zones that are live only while their object falls.
 #include <gtest/gtest.h>
 
-#include "hero/GUIDeaths.h"
-#include "hero/lifeControl.h"
 #include "mobile/DataSyncWatcher.h"
 #include "mobile/SavedGameData.h"
 #include "platform/physics/Physics.h"

@@ -1,7 +1,6 @@
 // Trigger probes, latches and the generic prop reset, in small scenes around the hero's test level.
 #include <gtest/gtest.h>
 
-#include "hero/lifeControl.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
