@@ -55,7 +55,9 @@ int GUIDeaths::SumCounters() const {
 }
 
 void GUIDeaths::Count(DeathCause cause) {
-    this->*CounterOf(cause).counter += 1;
+    // Bounded as it is counted: a scene value at the int's top must not wrap round to a negative count.
+    int& n = this->*CounterOf(cause).counter;
+    n = Zorvik::SavedGameData::boundedCounter(int64_t(n) + 1);
     Save();
 }
 

@@ -282,6 +282,10 @@ TEST_F(Checkpoints, TamperedCountersNeitherWrapTheTotalNorGoBelowZero) {
     w->Step();
     ASSERT_EQ(deaths().deathDrown, INT_MAX);
     EXPECT_EQ(deaths().deathTotal, 2 * kMax);
+    // Counting one more death there saturates instead of wrapping round.
+    deaths().Count(DeathCause::Drown);
+    EXPECT_EQ(deaths().deathDrown, kMax);
+    EXPECT_EQ(deaths().deathTotal, 2 * kMax);
 
     // Fields set out of range in play saturate too.
     Build("");
