@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/Placeholders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/runtime/Engine.h"
@@ -65,7 +66,8 @@ usage:
                        no display needed).
         --screen WxH   the screen size of the run (default 1280x720).
   corvel check SCENE
-      Loads SCENE and reports what is wrong with it; exits 1 when it can't be used.
+      Loads SCENE and reports what is wrong with it and the placeholder components it uses (fields only;
+      no behaviour yet); exits 1 when it can't be used.
   corvel --help
       This text.
 
@@ -325,6 +327,7 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
         out << file << ": ok, " << engine->objects().size() << " objects"
             << (warnings.empty() ? std::string() : ", " + std::to_string(warnings.size()) + " warnings")
             << "\n";
+        ReportPlaceholders(*engine, file, out);
         return 0;
     }
 

@@ -3,7 +3,8 @@
 PLATFORM_REGISTER(EnemyAI, platform::Behaviour,
                   FIELDS(acceleration, deceleration, rotateSpeed, speedLimit, bounceForce, bounceSound,
                          pushForce, pushHeight, attackDmg, chase, ignoreY, chaseStopDistance, sightBounds,
-                         attackBounds, player))
+                         attackBounds, player),
+                  PLACEHOLDER())
 
 void EnemyAI::OnStart() {
     gameObject().tag = "Enemy";

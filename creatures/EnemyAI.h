@@ -3,8 +3,8 @@
 
 #include "platform/Prelude.h"
 
-// A chasing kit enemy. For now it holds its fields and tags itself "Enemy", the tag the dog's hit zone
-// reacts to; chasing and attacking are grown by a later change.
+// A chasing kit enemy. A placeholder: fields only, and at its start the tag "Enemy", which the dog's hit
+// zone reacts to; it neither chases nor attacks yet.
 class EnemyAI : public Behaviour {
 public:
     float acceleration = 35;

@@ -2,4 +2,5 @@
 
 PLATFORM_REGISTER(bossSpikeActivator, platform::Behaviour,
                   FIELDS(player, spikeBatchOne, spikeBatchTwo, spikeBatchThree, spikeBatchFour,
-                         spikeBatchFive, spikeBatchSix, spikeBatchSeven))
+                         spikeBatchFive, spikeBatchSix, spikeBatchSeven),
+                  PLACEHOLDER())

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// The second boss's spike trigger, the only writer of the batches' raise flags. For now it only holds
-// its fields; its spike sequence is grown by a later change.
+// The second boss's spike trigger, the only writer of the batches' raise flags. A placeholder: fields
+// only; no behaviour yet, so no batch is raised.
 class bossSpikeActivator : public Behaviour {
 public:
     Ref<GameObject> player;

@@ -2,8 +2,8 @@
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
 
-// The puzzle sheep. For now it only holds its fields, which fire, water and spike beds read and write;
-// its behaviour is grown by a later change.
+// The puzzle sheep. A placeholder: fields only, which fire, water and spike beds read and write; no
+// behaviour of its own yet.
 class sheepShenanigans : public Behaviour {
 public:
     Ref<platform::Animator> animator;

@@ -1,4 +1,4 @@
 #include "creatures/wolfSafeHit.h"
 
 PLATFORM_REGISTER(wolfSafeHit, platform::Behaviour,
-                  FIELDS(wolfGotHit, canHitFloor, canHitWolf, player, velY, hitobject))
+                  FIELDS(wolfGotHit, canHitFloor, canHitWolf, player, velY, hitobject), PLACEHOLDER())

@@ -3,8 +3,7 @@
 
 #include "platform/Prelude.h"
 
-// The magnet puzzle safe's hit flag. For now it only holds its fields; the hit and its reset are grown by
-// a later change.
+// The magnet puzzle safe's hit flag. A placeholder: fields only; no behaviour yet.
 class wolfSafeHit : public Behaviour {
 public:
     bool wolfGotHit = false;

@@ -14,9 +14,7 @@ void CameraFollow::MakeFollowTarget() {
 
 void CameraFollow::ShowWaterFilter(bool on) {
     if (!waterFilter) return;
-    auto* renderer = waterFilter->GetComponent<platform::Renderer>();
-    if (!renderer) platform::ThrowMissingReference("Renderer");
-    renderer->SetEnabled(on);
+    waterFilter->Need<platform::Renderer>().SetEnabled(on);
 }
 
 void CameraFollow::OnCreated() {

@@ -6,9 +6,7 @@
 PLATFORM_REGISTER(camControlCondition, platform::Behaviour, FIELDS(mySwitch))
 
 void camControlCondition::OnUpdate() {
-    auto* plate = mySwitch->GetComponent<pressurePlateEngine>();
-    if (!plate) platform::ThrowMissingReference("pressurePlateEngine");
-    auto* box = gameObject().GetComponent<platform::BoxCollider>();
-    if (!box) platform::ThrowMissingReference("BoxCollider");
-    box->SetEnabled(plate->ison);
+    auto& plate = mySwitch->Need<pressurePlateEngine>();
+    auto& box = gameObject().Need<platform::BoxCollider>();
+    box.SetEnabled(plate.ison);
 }

@@ -11,10 +11,9 @@ void cameraManipulator::OnStart() {
 }
 
 void cameraManipulator::Apply() {
-    auto* follow = myCamera->GetComponent<SmoothCameraFollow>();
-    if (!follow) platform::ThrowMissingReference("SmoothCameraFollow");
-    follow->followdistance = camerafollowdistance;
-    follow->damping = cameradamping;
+    auto& follow = myCamera->Need<SmoothCameraFollow>();
+    follow.followdistance = camerafollowdistance;
+    follow.damping = cameradamping;
 }
 
 void cameraManipulator::OnTriggerBegin(platform::Collider& other) {
@@ -24,9 +23,7 @@ void cameraManipulator::OnTriggerBegin(platform::Collider& other) {
     if (!bossCam && !xCam) Apply();
     if (bossCam) {
         Apply();
-        auto* follow = myCamera->GetComponent<SmoothCameraFollow>();
-        if (!follow) platform::ThrowMissingReference("SmoothCameraFollow");
-        follow->isBoss = false;
+        myCamera->Need<SmoothCameraFollow>().isBoss = false;
     }
 }
 

@@ -10,16 +10,15 @@ void CharacterMotor::OnCreated() {
     rb.interpolation = 1;
     // Play-plane character: never tips over, never leaves z.
     rb.constraints = platform::Freeze::Rotation | platform::Freeze::PositionZ;
-    auto* collider = gameObject().GetComponent<platform::Collider>();
-    if (!collider) platform::ThrowMissingReference("Collider");
-    if (collider->material.name == "Default (Instance)") {
+    auto& collider = gameObject().Need<platform::Collider>();
+    if (collider.material.name == "Default (Instance)") {
         platform::PhysicMaterial m;
         m.name = "Frictionless";
         m.dynamicFriction = 0;
         m.staticFriction = 0;
         m.frictionCombine = platform::CombineMode::Multiply;
         m.bounceCombine = platform::CombineMode::Multiply;
-        collider->material = m;
+        collider.material = m;
     }
 }
 

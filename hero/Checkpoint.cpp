@@ -49,9 +49,8 @@ void Checkpoint::OnTriggerBegin(platform::Collider& other) {
             if (auto* buttons = player->GetComponent<tuvoBtnCtrl>()) buttons->showBtn();
         MoveRespawn();
     } else {
-        auto* bag = player->GetComponent<pickupTuvo>();
-        if (!bag) platform::ThrowMissingReference("pickupTuvo");
-        if (bag->grabbed) {
+        auto& bag = player->Need<pickupTuvo>();
+        if (bag.grabbed) {
             Save();
             MoveRespawn();
         }
@@ -62,9 +61,8 @@ void Checkpoint::OnTriggerBegin(platform::Collider& other) {
 }
 
 void Checkpoint::MoveRespawn() {
-    auto* life = player->GetComponent<lifeControl>();
-    if (!life) platform::ThrowMissingReference("lifeControl");
-    life->respawnPos = transform().position();
+    auto& life = player->Need<lifeControl>();
+    life.respawnPos = transform().position();
     health->respawnPos = transform().position();
 }
 
@@ -74,7 +72,7 @@ void Checkpoint::Save() {
     if (chapterIdx >= 0 && chapterIdx < SavedGameData::TOTAL_CHAPTERS) {
         Preferences::SetInt(platform::Format(RegKeys::ChapterUnlockedTemplate, std::to_string(chapterIdx)),
                             1);
-        SavedGameData::chapterFlags[size_t(chapterIdx)] = true;
+        SavedGameData::fields().chapterFlags[size_t(chapterIdx)] = true;
     } else if (chapterIdx >= 0) {
         Debug::Warning(gameObject().name + ": chapterIdx " + std::to_string(chapterIdx) +
                            " is outside 0 to 6; no chapter unlocked",
@@ -85,8 +83,9 @@ void Checkpoint::Save() {
     Preferences::SetFloat("x", p.x);
     Preferences::SetFloat("y", p.y);
     Preferences::SetFloat("z", p.z);
-    SavedGameData::canload = true;
-    SavedGameData::playerPos = p;
+    SavedGameData::Fields& record = SavedGameData::fields();
+    record.canload = true;
+    record.playerPos = p;
     Zorvik::DataSyncWatcher::Instance()->shouldSync = true;
     if (!deathCounter) deathCounter = FindDeathCounter();
     const std::string key = platform::Format(RegKeys::CheckpointUnlockedTemplate, gameObject().name);

@@ -1,3 +1,4 @@
 #include "hero/Entity.h"
 
-PLATFORM_REGISTER(Entity, platform::Behaviour, FIELDS(ragdoll, player, isCreated, instPos, crowGrab))
+PLATFORM_REGISTER(Entity, platform::Behaviour, FIELDS(ragdoll, player, isCreated, instPos, crowGrab),
+                  PLACEHOLDER())

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// The hero's ragdoll maker. For now it only holds its fields; the ragdoll is grown by a later change.
+// The hero's ragdoll maker. A placeholder: fields only; no behaviour yet.
 class Entity : public Behaviour {
 public:
     Ref<GameObject> ragdoll;

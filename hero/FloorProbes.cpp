@@ -15,9 +15,7 @@ Transform& FloorProbes::MakeDefault(GameObject& character) {
 
 bool FloorProbes::IsGrounded(GameObject& character, const std::vector<Ref<Transform>>& probes,
                              float slopeLimit, float slideAmount, float& slope) {
-    auto* collider = character.GetComponent<platform::Collider>();
-    if (!collider) platform::ThrowMissingReference("Collider");
-    const float length = collider->bounds().extents.y + 0.05f;
+    const float length = character.Need<platform::Collider>().bounds().extents.y + 0.05f;
     for (const Ref<Transform>& probe : probes) {
         platform::RaycastHit hit;
         if (!platform::Physics::Raycast(probe->position(), Vector3::down(), &hit, length)) continue;

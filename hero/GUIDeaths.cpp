@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "hero/DeathCause.h"
 #include "mobile/AnalyticsDispatcher.h"
 #include "mobile/AnalyticsKeys.h"
 #include "mobile/DataSyncWatcher.h"
@@ -27,20 +28,11 @@ void GUIDeaths::OnStart() {
     const int canload = Preferences::GetInt("canload");
     if (canload == 1) {
         // The keys are outside input: a tampered one must not push a counter past what it can count.
-        auto stored = [](const char* key) {
-            return Zorvik::SavedGameData::boundedCounter(Preferences::GetInt(key));
-        };
-        deathFall = stored("deathFall");
-        deathImpale = stored("deathImpale");
-        deathEaten = stored("deathEaten");
-        deathBird = stored("deathBird");
-        deathSquash = stored("deathSquash");
-        deathTuvo = stored("deathTuvo");
-        deathDrown = stored("deathDrown");
-        deathFire = stored("deathFire");
+        for (const DeathCounter& c : kDeathCounters)
+            this->*c.counter = Zorvik::SavedGameData::boundedCounter(Preferences::GetInt(c.key));
     } else if (canload == 0) {
-        deathFall = deathImpale = deathEaten = deathBird = deathSquash = deathTuvo = deathDrown = deathFire =
-            0;
+        for (const DeathCounter& c : kDeathCounters)
+            this->*c.counter = 0;
     }
     deathTotal = SumCounters();
     CurrentCheckpoint = "CheckPoint0";
@@ -49,49 +41,36 @@ void GUIDeaths::OnStart() {
 }
 
 void GUIDeaths::RememberCounters() {
-    _prevDeathFall = deathFall;
-    _prevDeathImpale = deathImpale;
-    _prevDeathEaten = deathEaten;
-    _prevDeathBird = deathBird;
-    _prevDeathSquash = deathSquash;
-    _prevDeathTuvo = deathTuvo;
-    _prevDeathDrown = deathDrown;
-    _prevDeathFire = deathFire;
+    for (const DeathCounter& c : kDeathCounters)
+        this->*c.atLastSave = this->*c.counter;
 }
 
 int GUIDeaths::SumCounters() const {
     // Each counter bounded first, so the total never wraps and never goes below zero: the ending's
     // fewest-deaths challenge reads it.
     int64_t sum = 0;
-    for (int c :
-         {deathFall, deathImpale, deathEaten, deathBird, deathSquash, deathTuvo, deathDrown, deathFire})
-        sum += Zorvik::SavedGameData::boundedCounter(c);
+    for (const DeathCounter& c : kDeathCounters)
+        sum += Zorvik::SavedGameData::boundedCounter(this->*c.counter);
     return static_cast<int>(sum);
+}
+
+void GUIDeaths::Count(DeathCause cause) {
+    // Bounded as it is counted: a scene value at the int's top must not wrap round to a negative count.
+    int& n = this->*CounterOf(cause).counter;
+    n = Zorvik::SavedGameData::boundedCounter(int64_t(n) + 1);
+    Save();
 }
 
 void GUIDeaths::Save() {
     // Counters saturate at the record's maximum, so the record stays one every device accepts.
-    for (int* c : {&deathFall, &deathImpale, &deathEaten, &deathBird, &deathSquash, &deathTuvo, &deathDrown,
-                   &deathFire})
-        *c = Zorvik::SavedGameData::boundedCounter(*c);
-    Preferences::SetInt("deathFall", deathFall);
-    Preferences::SetInt("deathImpale", deathImpale);
-    Preferences::SetInt("deathEaten", deathEaten);
-    Preferences::SetInt("deathBird", deathBird);
-    Preferences::SetInt("deathSquash", deathSquash);
-    Preferences::SetInt("deathTuvo", deathTuvo);
-    Preferences::SetInt("deathDrown", deathDrown);
-    Preferences::SetInt("deathFire", deathFire);
+    for (const DeathCounter& c : kDeathCounters)
+        this->*c.counter = Zorvik::SavedGameData::boundedCounter(this->*c.counter);
+    for (const DeathCounter& c : kDeathCounters)
+        Preferences::SetInt(c.key, this->*c.counter);
     deathTotal = SumCounters();
-    using Zorvik::SavedGameData;
-    SavedGameData::deathFall = deathFall;
-    SavedGameData::deathImpale = deathImpale;
-    SavedGameData::deathEaten = deathEaten;
-    SavedGameData::deathBird = deathBird;
-    SavedGameData::deathSquash = deathSquash;
-    SavedGameData::deathTuvo = deathTuvo;
-    SavedGameData::deathDrown = deathDrown;
-    SavedGameData::deathFire = deathFire;
+    Zorvik::SavedGameData::Fields& record = Zorvik::SavedGameData::fields();
+    for (const DeathCounter& c : kDeathCounters)
+        record.*c.record = this->*c.counter;
     Zorvik::DataSyncWatcher::Instance()->shouldSync = true;
     SendGameOver();
     RememberCounters();
@@ -101,17 +80,9 @@ void GUIDeaths::SendGameOver() {
     if (!_analytics) _analytics = std::make_unique<Zorvik::AnalyticsDispatcher>();
     using K = Zorvik::AnalyticsKeys;
     _analytics->beginEvent(K::GameOverEvent);
-    const struct {
-        const char* key;
-        int now, before;
-    } causes[] = {
-        {K::CoDFall, deathFall, _prevDeathFall},       {K::CoDImpale, deathImpale, _prevDeathImpale},
-        {K::CoDEaten, deathEaten, _prevDeathEaten},    {K::CoDBird, deathBird, _prevDeathBird},
-        {K::CoDSquash, deathSquash, _prevDeathSquash}, {K::CoDTuvo, deathTuvo, _prevDeathTuvo},
-        {K::CoDDrown, deathDrown, _prevDeathDrown},    {K::CoDFire, deathFire, _prevDeathFire}};
-    for (const auto& c : causes)
-        if (const int64_t rise = int64_t(c.now) - c.before; rise > 0)
-            _analytics->addEventData(c.key, int32_t(std::min<int64_t>(rise, INT32_MAX)));
+    for (const DeathCounter& c : kDeathCounters)
+        if (const int64_t rise = int64_t(this->*c.counter) - this->*c.atLastSave; rise > 0)
+            _analytics->addEventData(c.analyticsKey, int32_t(std::min<int64_t>(rise, INT32_MAX)));
     _analytics->addEventData(K::CheckpointName, std::string_view(CurrentCheckpoint));
     _analytics->addEventData(K::CheckpointIndex, _getCheckpointIndex(CurrentCheckpoint));
     _analytics->endEvent();
@@ -145,22 +116,12 @@ float GUIDeaths::_getCheckpointIndex(std::string_view name) {
 }
 
 bool GUIDeaths::ReadExtra(std::string_view path, platform::Json& out) const {
-    using Zorvik::SavedGameData;
-    const struct {
-        std::string_view name;
-        int32_t value;
-    } mirrors[] = {{"record.deathFall", SavedGameData::deathFall},
-                   {"record.deathImpale", SavedGameData::deathImpale},
-                   {"record.deathEaten", SavedGameData::deathEaten},
-                   {"record.deathBird", SavedGameData::deathBird},
-                   {"record.deathSquash", SavedGameData::deathSquash},
-                   {"record.deathTuvo", SavedGameData::deathTuvo},
-                   {"record.deathDrown", SavedGameData::deathDrown},
-                   {"record.deathFire", SavedGameData::deathFire}};
-    for (const auto& m : mirrors)
-        if (path == m.name) {
-            out = m.value;
-            return true;
-        }
+    constexpr std::string_view prefix = "record.";
+    if (path.starts_with(prefix))
+        for (const DeathCounter& c : kDeathCounters)
+            if (path.substr(prefix.size()) == c.key) {
+                out = Zorvik::SavedGameData::fields().*c.record;
+                return true;
+            }
     return Behaviour::ReadExtra(path, out);
 }

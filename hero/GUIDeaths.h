@@ -8,10 +8,11 @@
 namespace Zorvik {
 class AnalyticsDispatcher;
 }
+enum class DeathCause;
 
-// The death statistics: eight counters by cause, kept in their preference keys and mirrored into the
-// saved-game record. Every killer adds one to a counter and calls Save, which also asks for a cloud write
-// and reports the increases since the last save as the usage event "GameOver".
+// The death statistics: eight counters by cause (see DeathCause.h), kept in their preference keys and
+// mirrored into the saved-game record. Every killer counts its cause, which saves at once: Save also asks
+// for a cloud write and reports the increases since the last save as the usage event "GameOver".
 class GUIDeaths : public Behaviour {
 public:
     int deathFall = 0;
@@ -38,6 +39,8 @@ public:
     ~GUIDeaths() override;
 
     void OnStart() override;
+    // One more death of `cause`, saved at once.
+    void Count(DeathCause cause);
     void Save();
     void sendCheckpointEvent(std::string_view checkpointName);
     // The index of a checkpoint named "CheckPoint" + digits (+ an optional suffix character). Total: a

@@ -7,4 +7,4 @@ PLATFORM_REGISTER(GrabPickups, platform::Behaviour,
                          speedAdjustment, canZap, grabPressed, canshoot, shootEnergy, isRaycastLifting,
                          grabbing, _forcedOff, pickupObj, targetObj, isBigBox, isLifting, useMouse,
                          switchOnCursor, canPlayLevSound, canPlayEndLevSound, canPlayTargetSound),
-                  METHODS(pressGrab, resetForced, switchButtons))
+                  METHODS(pressGrab, resetForced, switchButtons), PLACEHOLDER())

@@ -2,8 +2,8 @@
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
 
-// The levitation controller on "grabBox". For now it only holds its fields and answers its queries;
-// the grab and levitation are grown by a later change.
+// The levitation controller on "grabBox". A placeholder: fields only, read back by its queries; no
+// behaviour yet (its commands do nothing).
 class GrabPickups : public Behaviour {
 public:
     Ref<GameObject> liftpos;

@@ -4,4 +4,4 @@ PLATFORM_REGISTER(GunControl, platform::Behaviour,
                   FIELDS(canshoot, triggerPressed, disablePointers, overrideNoOneCanSee, faceMouse, useMouse,
                          liftPosDist, player, grabBox, liftPos, centerObject, shootTrail, lookTarget, cube,
                          bulletMain, animator, laser),
-                  METHODS(pressTrigger))
+                  METHODS(pressTrigger), PLACEHOLDER())

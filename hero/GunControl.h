@@ -2,7 +2,7 @@
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
 
-// The gun on "SHOOT". For now it only holds its fields; the shot is grown by a later change.
+// The gun on "SHOOT". A placeholder: fields only; no behaviour yet (pressTrigger does nothing).
 class GunControl : public Behaviour {
 public:
     bool canshoot = true;

@@ -23,9 +23,7 @@ void Hazard::OnContactBegin(const platform::Contact& contact) {
         if (!other.CompareTag(t)) continue;
         dealDamage->Attack(other, damage, pushHeight, pushForce);
         if (bed) {
-            auto* move = player->GetComponent<PlayerMove>();
-            if (!move) platform::ThrowMissingReference("PlayerMove");
-            move->grounded = true;
+            player->Need<PlayerMove>().grounded = true;
             platform::AudioSystem::Get().PlayOneShot("event:/Environment/OBJ_Mushroom_Jump_High",
                                                      transform().position());
         }
@@ -34,9 +32,7 @@ void Hazard::OnContactBegin(const platform::Contact& contact) {
 
 void Hazard::OnTriggerBegin(platform::Collider& other) {
     if (other.CompareTag("Player") && spikes) {
-        auto* source = spikesFall->GetComponent<platform::AudioSource>();
-        if (!source) platform::ThrowMissingReference("AudioSource");
-        source->Play();
+        spikesFall->Need<platform::AudioSource>().Play();
     }
     if (!triggerEnter) return;
     for (const std::string& t : effectedTags)

@@ -1,8 +1,7 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// The hero's lift-and-throw carrier. For now it only holds its fields; lifting and throwing are grown by
-// a later change.
+// The hero's lift-and-throw carrier. A placeholder: fields only; no behaviour yet.
 class Throwing : public Behaviour {
 public:
     Vector3 throwForce{0, 5, 7};
@@ -19,6 +18,6 @@ public:
     float timeOfThrow = 0;
     float defRotateSpeed = 0;
 
-    // Throws what is held; no effect until the carrier is grown.
+    // Throws what is held; does nothing yet.
     void ThrowPickup() {}
 };

@@ -12,9 +12,7 @@ void checkTuvo::OnCreated() {
 
 void checkTuvo::OnTriggerHold(platform::Collider& other) {
     (void)other;
-    auto* bag = player->GetComponent<pickupTuvo>();
-    if (!bag) platform::ThrowMissingReference("pickupTuvo");
-    if (bag->grabbed) StartRoutine("ShowCard");
+    if (player->Need<pickupTuvo>().grabbed) StartRoutine("ShowCard");
 }
 
 Routine checkTuvo::ShowCard() {

@@ -1,5 +1,6 @@
 #include "hero/deathByFire.h"
 
+#include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
@@ -55,9 +56,7 @@ void deathByFire::OnUpdate() {
 void deathByFire::CountTuvoOnce() {
     if (!tuvoCanDie) return;
     tuvoCanDie = false;
-    auto& deaths = GuiDeath->Need<GUIDeaths>();
-    deaths.deathTuvo += 1;
-    deaths.Save();
+    GuiDeath->Need<GUIDeaths>().Count(DeathCause::Tuvo);
 }
 
 void deathByFire::HeroCatchesFire() {
@@ -66,9 +65,7 @@ void deathByFire::HeroCatchesFire() {
     Emit(innerCore, true);
     Emit(outerCore, true);
     player->Need<lifeControl>().dieFallFire = true;
-    auto& deaths = GuiDeath->Need<GUIDeaths>();
-    deaths.deathFire += 1;
-    deaths.Save();
+    GuiDeath->Need<GUIDeaths>().Count(DeathCause::Fire);
 }
 
 void deathByFire::OnTriggerBegin(platform::Collider& other) {
@@ -103,24 +100,18 @@ void deathByFire::OnTriggerBegin(platform::Collider& other) {
         hammerCollider->Need<platform::BoxCollider>().SetEnabled(false);
         armCollider->Need<platform::BoxCollider>().SetEnabled(false);
         life.dieFallFire = true;
-        auto& deaths = GuiDeath->Need<GUIDeaths>();
-        deaths.deathSquash += 1;
-        deaths.Save();
+        GuiDeath->Need<GUIDeaths>().Count(DeathCause::Squash);
     }
     if (life.canDieFallImpale && spikeDown) {
         platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
         if (impaleAnim02) playeranim->SetBool("SpikeDownTwo", true);
         if (impaleAnim01) playeranim->SetBool("SpikeDownOne", true);
         life.dieFallImpale = true;
-        auto& deaths = GuiDeath->Need<GUIDeaths>();
-        deaths.deathImpale += 1;
-        deaths.Save();
+        GuiDeath->Need<GUIDeaths>().Count(DeathCause::Impale);
     }
     if (life.canDieFallImpale && spikeSide) {
         platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Impaled", transform().position());
-        auto& deaths = GuiDeath->Need<GUIDeaths>();
-        deaths.deathImpale += 1;
-        deaths.Save();
+        GuiDeath->Need<GUIDeaths>().Count(DeathCause::Impale);
         playeranim->SetBool("SpikeSide", true);
         life.dieFallImpale = true;
     }
@@ -133,9 +124,7 @@ void deathByFire::OnContactBegin(const platform::Contact& contact) {
     // The fall speed it hit with: after the step that made the contact the solver has already stopped it.
     if (gameObject().Need<platform::Rigidbody>().preSolveVelocity().y >= -2) return;
     life.canSquish = false;
-    auto& deaths = GuiDeath->Need<GUIDeaths>();
-    deaths.deathSquash += 1;
-    deaths.Save();
+    GuiDeath->Need<GUIDeaths>().Count(DeathCause::Squash);
     playeranim->SetBool("OnFire", true);
     life.dieFallFire = true;
 }

@@ -1,6 +1,7 @@
 #include "hero/drowner.h"
 
 #include "flow/SmoothCameraFollow.h"
+#include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/lifeControl.h"
 #include "hero/playerStopper.h"
@@ -18,9 +19,7 @@ void drowner::OnStart() {
 
 void drowner::OnTriggerBegin(platform::Collider& other) {
     if (!other.CompareTag("raycastDetector")) return;
-    auto& deaths = GuiDeath->Need<GUIDeaths>();
-    deaths.deathDrown += 1;
-    deaths.Save();
+    GuiDeath->Need<GUIDeaths>().Count(DeathCause::Drown);
     platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Death_Drowning", transform().position());
     canDrown = true;
     drownPlayer = true;

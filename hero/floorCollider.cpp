@@ -9,9 +9,7 @@ void floorCollider::OnStart() {
 }
 
 void floorCollider::Set(bool on) {
-    auto* move = player->GetComponent<PlayerMove>();
-    if (!move) platform::ThrowMissingReference("PlayerMove");
-    move->overrideGround = on;
+    player->Need<PlayerMove>().overrideGround = on;
 }
 
 void floorCollider::OnContactBegin(const platform::Contact&) {

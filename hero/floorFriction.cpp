@@ -11,10 +11,9 @@ void floorFriction::OnStart() {
 }
 
 void floorFriction::OnUpdate() {
-    auto* move = player->GetComponent<PlayerMove>();
-    if (!move) platform::ThrowMissingReference("PlayerMove");
-    h = move->h;
-    const bool still = move->grounded && h == 0;
+    auto& move = player->Need<PlayerMove>();
+    h = move.h;
+    const bool still = move.grounded && h == 0;
     floorColliderMoving->SetActive(!still);
     floorCollider->SetActive(still);
 }

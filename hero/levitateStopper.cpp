@@ -1,3 +1,3 @@
 #include "hero/levitateStopper.h"
 
-PLATFORM_REGISTER(levitateStopper, platform::Behaviour, FIELDS(canlevitate))
+PLATFORM_REGISTER(levitateStopper, platform::Behaviour, FIELDS(canlevitate), PLACEHOLDER())

@@ -1,5 +1,4 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 // The hero's life controller on "Player": takes death requests, darkens its full-screen overlay, raises

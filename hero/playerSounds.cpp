@@ -7,10 +7,9 @@ PLATFORM_REGISTER(playerSounds, platform::Behaviour, FIELDS(canFootstep, spikesK
                   ROUTINES(Footsteps))
 
 void playerSounds::OnUpdate() {
-    auto* move = gameObject().GetComponent<PlayerMove>();
-    if (!move) platform::ThrowMissingReference("PlayerMove");
+    auto& move = gameObject().Need<PlayerMove>();
     const bool running = animator->currentStateName(0) == "Run";
-    if (canFootstep && move->grounded && running) {
+    if (canFootstep && move.grounded && running) {
         canFootstep = false;
         StartRoutine("Footsteps");
     }

@@ -9,41 +9,48 @@
 
 namespace Zorvik {
 
-Ref<DataSyncWatcher> DataSyncWatcher::_instance;
-bool DataSyncWatcher::_flag = false;
-
 namespace {
 
+// One engine is one run of the game: a new engine starts with no watcher and the flag down.
 struct WatcherRun : platform::EngineModule {
-    explicit WatcherRun(platform::Engine&) { DataSyncWatcher::resetForNewRun(); }
+    explicit WatcherRun(platform::Engine&) {}
+    Ref<DataSyncWatcher> instance;
+    bool flag = false;
 };
 const bool kRegistered = platform::ModuleRegistry::Add(
     {"mobile.syncwatcher", 901, [](platform::Engine& e) { return std::make_unique<WatcherRun>(e); }});
+
+WatcherRun& run() {
+    auto* r = platform::Engine::Current().module<WatcherRun>();
+    if (!r) throw platform::MissingReference("The sync watcher is not part of this build");
+    return *r;
+}
 
 } // namespace
 
 DataSyncWatcher::Flag& DataSyncWatcher::Flag::operator=(bool up) {
     if (up) SyncSavedGameData::markUnsynced();
-    _flag = up;
+    run().flag = up;
     return *this;
 }
 
 DataSyncWatcher::Flag::operator bool() const {
-    return _flag;
+    return run().flag;
 }
 
 DataSyncWatcher* DataSyncWatcher::Instance() {
-    if (_instance) return _instance.get();
+    Ref<DataSyncWatcher>& instance = run().instance;
+    if (instance) return instance.get();
     if (GameObject* host = GameObject::Find(HOST_OBJ_NAME)) {
         auto* w = host->GetComponent<DataSyncWatcher>();
         if (!w) w = host->AddComponent<DataSyncWatcher>();
-        _instance = Ref<DataSyncWatcher>(w);
+        instance = Ref<DataSyncWatcher>(w);
         return w;
     }
     GameObject* host = GameObject::Create(HOST_OBJ_NAME);
     platform::KeepAcrossLoads(host);
     auto* w = host->AddComponent<DataSyncWatcher>();
-    _instance = Ref<DataSyncWatcher>(w);
+    instance = Ref<DataSyncWatcher>(w);
     return w;
 }
 
@@ -56,7 +63,7 @@ Routine DataSyncWatcher::_periodicallyCheckFlag() {
     for (;;) {
         co_await WaitSeconds(CHECK_INTERVAL);
         // In the background the flag stays up: the first check after the return writes.
-        if (shouldSync && !SyncSavedGameData::writingData && !platform::Application::inBackground()) {
+        if (shouldSync && !SyncSavedGameData::writingData() && !platform::Application::inBackground()) {
             shouldSync = false;
             SyncSavedGameData::writeSavedGame();
         }
@@ -74,11 +81,6 @@ bool DataSyncWatcher::WriteExtra(std::string_view path, const platform::Json& va
     if (!value.is_boolean()) return false;
     shouldSync = value.get<bool>();
     return true;
-}
-
-void DataSyncWatcher::resetForNewRun() {
-    _instance = Ref<DataSyncWatcher>();
-    _flag = false;
 }
 
 } // namespace Zorvik

@@ -9,8 +9,9 @@ namespace Zorvik {
 // keeps such progress safe until the next write.
 class DataSyncWatcher : public Behaviour {
 public:
-    // The sync flag. Its state is shared by every watcher, so a flag raised on a watcher that goes with
-    // its scene is still acted on by the next one; raising it marks the progress as not in the cloud.
+    // The sync flag. Its state is shared by every watcher of the run, so a flag raised on a watcher that
+    // goes with its scene is still acted on by the next one; raising it marks the progress as not in the
+    // cloud.
     class Flag {
     public:
         Flag& operator=(bool up);
@@ -34,12 +35,6 @@ public:
 
     bool ReadExtra(std::string_view path, platform::Json& out) const override;
     bool WriteExtra(std::string_view path, const platform::Json& value) override;
-
-    static void resetForNewRun();
-
-private:
-    static Ref<DataSyncWatcher> _instance;
-    static bool _flag;
 };
 
 } // namespace Zorvik

@@ -57,9 +57,36 @@ struct State {
     std::string reportedTimeout; // a bad time-out setting already logged in this run
 };
 
+// Fails every request of `p` whose time ran out.
+void expire(std::vector<Pending>& p) {
+    double now = Time::unscaledTime();
+    // Collected first: a failure handler may send a new request.
+    std::vector<std::function<void()>> expired;
+    for (auto it = p.begin(); it != p.end();)
+        if (now >= it->deadline) {
+            expired.push_back(std::move(it->expire));
+            it = p.erase(it);
+        } else {
+            ++it;
+        }
+    for (auto& e : expired)
+        e();
+}
+
+// One engine is one run of the game: a new engine starts signed out, with nothing open or pending. Its
+// frame hook checks the time-outs once a frame, after the service delivered its results.
+struct FacadeRun : platform::EngineModule {
+    explicit FacadeRun(platform::Engine&) {}
+    void FrameBegin() override { expire(state.pending); }
+    State state;
+};
+const bool kRegistered = platform::ModuleRegistry::Add(
+    {"mobile.playservices", 950, [](platform::Engine& e) { return std::make_unique<FacadeRun>(e); }});
+
 State& state() {
-    static State s;
-    return s;
+    auto* r = platform::Engine::Current().module<FacadeRun>();
+    if (!r) throw platform::MissingReference("The game services facade is not part of this build");
+    return r->state;
 }
 
 // Registers a request; returns its id. `expire` runs if no answer came within the time-out.
@@ -92,14 +119,6 @@ void failWrite(PlayServiceRequestStatus status, const char* cause) {
     trace("writeBinarySave.failed", {{"status", StatusName(status)}, {"cause", cause}});
     PlayServiceControl::OnFailedToWriteBinarySave.Raise(status);
 }
-
-// The frame hook: time-outs are checked once a frame, after the service delivered its results.
-struct FacadeRun : platform::EngineModule {
-    explicit FacadeRun(platform::Engine&) { PlayServiceControl::resetForNewRun(); }
-    void FrameBegin() override { PlayServiceControl::expireRequests(); }
-};
-const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.playservices", 950, [](platform::Engine& e) { return std::make_unique<FacadeRun>(e); }});
 
 } // namespace
 
@@ -354,23 +373,7 @@ double PlayServiceControl::requestTimeout() {
 }
 
 void PlayServiceControl::expireRequests() {
-    auto& p = state().pending;
-    double now = Time::unscaledTime();
-    // Collected first: a failure handler may send a new request.
-    std::vector<std::function<void()>> expired;
-    for (auto it = p.begin(); it != p.end();)
-        if (now >= it->deadline) {
-            expired.push_back(std::move(it->expire));
-            it = p.erase(it);
-        } else {
-            ++it;
-        }
-    for (auto& e : expired)
-        e();
-}
-
-void PlayServiceControl::resetForNewRun() {
-    state() = State{};
+    expire(state().pending);
 }
 
 } // namespace Zorvik::Services

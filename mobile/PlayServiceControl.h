@@ -62,8 +62,6 @@ public:
     static double requestTimeout();
     // Fails every request whose time ran out; the frame loop calls it once a frame.
     static void expireRequests();
-    // Back to the start state (a new run).
-    static void resetForNewRun();
 };
 
 } // namespace Zorvik::Services

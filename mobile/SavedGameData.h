@@ -11,7 +11,8 @@
 namespace Zorvik {
 
 // The in-memory mirror of the progress held in the cloud saved game, its 79-byte little-endian record
-// (version 10007) and its copy to and from the preference keys. State lives for the whole run.
+// (version 10007) and its copy to and from the preference keys. The fields belong to the running engine:
+// each engine is one run of the game and starts from the start values.
 class SavedGameData {
 public:
     static constexpr int TOTAL_LETTERS = 12;
@@ -32,21 +33,27 @@ public:
     // A counter from outside (a preference key, a game field) brought into 0 to MAX_COUNTER.
     static int32_t boundedCounter(int64_t value);
 
-    static int32_t version;
-    static bool canload;
-    static Vector3 playerPos;
-    static int32_t coinCounter;
-    static std::array<bool, TOTAL_CHAPTERS> chapterFlags;
-    static std::array<bool, TOTAL_LETTERS> letterFlags;
-    static bool moveTutorActivated;
-    static bool jumpTutorActivated;
-    static bool shootTutorActivated;
-    static bool grabTutorActivated;
-    static bool zapTutorActivated;
-    static bool metTuvo;
-    static bool haveTuvo;
-    static int32_t deathFall, deathImpale, deathEaten, deathBird, deathSquash, deathTuvo, deathDrown,
-        deathFire;
+    // Every field of the record, in record order.
+    struct Fields {
+        int32_t version = RECORD_VERSION;
+        bool canload = false;
+        Vector3 playerPos{0.f, 0.f, 0.f};
+        int32_t coinCounter = 0;
+        std::array<bool, TOTAL_CHAPTERS> chapterFlags{};
+        std::array<bool, TOTAL_LETTERS> letterFlags{};
+        bool moveTutorActivated = false;
+        bool jumpTutorActivated = false;
+        bool shootTutorActivated = false;
+        bool grabTutorActivated = false;
+        bool zapTutorActivated = false;
+        bool metTuvo = false;
+        bool haveTuvo = false;
+        // The death statistics' mirrors; their keys and causes are in hero/DeathCause.h.
+        int32_t deathFall = 0, deathImpale = 0, deathEaten = 0, deathBird = 0, deathSquash = 0, deathTuvo = 0,
+                deathDrown = 0, deathFire = 0;
+    };
+    // The running engine's record (MissingReference when no engine runs).
+    static Fields& fields();
     static const std::array<std::string, TOTAL_LETTERS> letterNames;
 
     // How a loaded record compares with what this build accepts.
@@ -63,7 +70,7 @@ public:
     // The version stored in a record of the right size, or 0.
     static int32_t recordVersion(std::span<const uint8_t> data);
 
-    // The shared record buffer, refilled from the fields on every call.
+    // The run's record buffer, refilled from the fields on every call.
     static const platform::Bytes& Bytes();
     // Takes a loaded record: true when it was valid and replaced every field; false with no field changed.
     static bool update(std::span<const uint8_t> data);
@@ -77,27 +84,6 @@ public:
     static void readRegistry();
     static void writeRegistry();
     static void unlockLetter(std::string_view name);
-
-    // Back to the start values (a new run).
-    static void resetForNewRun();
-
-private:
-    struct Loaded; // every field but the version
-    static void _parse(std::span<const uint8_t> data, Loaded& out);
-    static Loaded _current();
-    static void _apply(const Loaded& l);
-    static void _allocateDataBuffer();
-    static int _writeInt32(int32_t value, int offset);
-    static int _writeBool(bool value, int offset);
-    static int _writeSingle(float value, int offset);
-    template <size_t N> static int _writeBoolArray(const std::array<bool, N>& list, int offset);
-    static int _readInt32(std::span<const uint8_t> data, int32_t& value, int offset);
-    static int _readBool(std::span<const uint8_t> data, bool& value, int offset);
-    static int _readSingle(std::span<const uint8_t> data, float& value, int offset);
-    template <size_t N>
-    static int _readBoolArray(std::span<const uint8_t> data, std::array<bool, N>& list, int offset);
-
-    static platform::Bytes _dataBuffer;
 };
 
 } // namespace Zorvik

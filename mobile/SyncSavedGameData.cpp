@@ -1,5 +1,6 @@
 #include "mobile/SyncSavedGameData.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,30 +17,32 @@ namespace Zorvik {
 using Services::PlayServiceControl;
 using Services::PlayServiceRequestStatus;
 
-bool SyncSavedGameData::loadedData = false;
-bool SyncSavedGameData::writingData = false;
 SyncSavedGameData::CallbackNoArg SyncSavedGameData::OnLoadedData;
 SyncSavedGameData::CallbackResult SyncSavedGameData::OnFailedToLoadData;
 SyncSavedGameData::CallbackResult SyncSavedGameData::OnFailedToWriteData;
-bool SyncSavedGameData::_loadingSavedGame = false;
-bool SyncSavedGameData::_cloudReadOnly = false;
-uint64_t SyncSavedGameData::_changeCount = 0;
-uint64_t SyncSavedGameData::_writingChangeCount = 0;
 
 namespace {
 
-// Held from first use to the end of the run, made once: a second load must not double every request.
-std::vector<platform::Subscription>& subscriptions() {
-    static std::vector<platform::Subscription> s;
-    return s;
-}
-
-// One engine is one run of the game: its state starts afresh with each.
+// One engine is one run of the game: a new engine starts with no load, no write and no change.
 struct SyncRun : platform::EngineModule {
-    explicit SyncRun(platform::Engine&) { SyncSavedGameData::resetForNewRun(); }
+    explicit SyncRun(platform::Engine&) {}
+    bool loadedData = false;
+    bool writingData = false;
+    bool loadingSavedGame = false;
+    bool cloudReadOnly = false;
+    uint64_t changeCount = 0;        // raises of the sync flag in this run
+    uint64_t writingChangeCount = 0; // the raise count the write in flight carries
+    // Made once, at first use: a second load must not double every request.
+    std::vector<platform::Subscription> subscriptions;
 };
 const bool kRegistered = platform::ModuleRegistry::Add(
     {"mobile.sync", 900, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
+
+SyncRun& run() {
+    auto* r = platform::Engine::Current().module<SyncRun>();
+    if (!r) throw platform::MissingReference("The saved-game sync is not part of this build");
+    return *r;
+}
 
 // What the sync made of each answer: records taken, merged or refused, writes done or refused.
 void trace(const char* what, platform::Json data = platform::Json::object()) {
@@ -71,7 +74,7 @@ const char* checkName(SavedGameData::RecordCheck c) {
 } // namespace
 
 void SyncSavedGameData::_subscribe() {
-    auto& s = subscriptions();
+    auto& s = run().subscriptions;
     if (!s.empty()) return;
     // Load results and write results go to separate handlers, so a failed write never ends a load and
     // a write's result is seen whether or not a load was ever started.
@@ -91,9 +94,10 @@ void SyncSavedGameData::_subscribe() {
 
 void SyncSavedGameData::loadSavedGame() {
     // One load at a time: a second call while one is under way would only repeat its requests.
-    if (loadedData || _loadingSavedGame) return;
+    SyncRun& r = run();
+    if (r.loadedData || r.loadingSavedGame) return;
     _subscribe();
-    _loadingSavedGame = true;
+    r.loadingSavedGame = true;
     PlayServiceControl::initialize();
     if (PlayServiceControl::SignedIn())
         _onSignedIn();
@@ -102,7 +106,7 @@ void SyncSavedGameData::loadSavedGame() {
 }
 
 void SyncSavedGameData::_onSignedIn() {
-    if (_loadingSavedGame) PlayServiceControl::openGame(SAVED_GAME_NAME);
+    if (run().loadingSavedGame) PlayServiceControl::openGame(SAVED_GAME_NAME);
 }
 
 void SyncSavedGameData::_onFailedToSignIn() {
@@ -110,7 +114,7 @@ void SyncSavedGameData::_onFailedToSignIn() {
 }
 
 void SyncSavedGameData::_onOpenedGame() {
-    if (!_loadingSavedGame) return;
+    if (!run().loadingSavedGame) return;
     // A handle that is closed already cannot be read; without this the load would wait for ever.
     if (!PlayServiceControl::isSaveOpen()) {
         _onLoadFailed(PlayServiceRequestStatus::SaveIsClosed);
@@ -120,14 +124,15 @@ void SyncSavedGameData::_onOpenedGame() {
 }
 
 void SyncSavedGameData::_onReadBinarySave(const platform::Bytes& data) {
-    if (!_loadingSavedGame) return;
-    _loadingSavedGame = false;
-    loadedData = true;
+    SyncRun& r = run();
+    if (!r.loadingSavedGame) return;
+    r.loadingSavedGame = false;
+    r.loadedData = true;
     using Check = SavedGameData::RecordCheck;
     const Check check = SavedGameData::check(data);
     if (check == Check::NewerVersion) {
         // A newer build's progress: keep it intact for that build.
-        _cloudReadOnly = true;
+        r.cloudReadOnly = true;
         trace("cloudReadOnly", {{"version", SavedGameData::recordVersion(data)}});
         OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
         return;
@@ -153,51 +158,55 @@ void SyncSavedGameData::_onReadBinarySave(const platform::Bytes& data) {
     DataSyncWatcher::Instance()->shouldSync = true;
     trace("merged", {{"position", from == SavedGameData::PositionFrom::Local ? "local" : "cloud"},
                      {"localChanged", SavedGameData::Bytes() != before},
-                     {"coins", SavedGameData::coinCounter}});
+                     {"coins", SavedGameData::fields().coinCounter}});
     OnLoadedData.Raise();
 }
 
 void SyncSavedGameData::_onLoadFailed(PlayServiceRequestStatus status) {
-    if (!_loadingSavedGame) return;
-    _loadingSavedGame = false;
+    SyncRun& r = run();
+    if (!r.loadingSavedGame) return;
+    r.loadingSavedGame = false;
     trace("loadFailed", {{"status", Services::StatusName(status)}});
     OnFailedToLoadData.Raise(status);
 }
 
 void SyncSavedGameData::writeSavedGame() {
     _subscribe();
-    if (!loadedData) {
+    SyncRun& r = run();
+    if (!r.loadedData) {
         // Committing before the cloud was read could put a fresh device's empty record over the
         // player's progress; the change stays marked and is written once the read is done.
         writeRefused(PlayServiceRequestStatus::SaveIsClosed, "cloud not read yet");
         return;
     }
-    if (_cloudReadOnly) {
+    if (r.cloudReadOnly) {
         writeRefused(PlayServiceRequestStatus::InvalidData, "cloud holds a newer version");
         return;
     }
-    writingData = true;
-    _writingChangeCount = _changeCount;
+    r.writingData = true;
+    r.writingChangeCount = r.changeCount;
     PlayServiceControl::writeBinarySave(SavedGameData::Bytes());
 }
 
 void SyncSavedGameData::_onWrittenBinarySave() {
-    if (!writingData) return;
-    writingData = false;
-    trace("written", {{"current", _changeCount == _writingChangeCount}});
+    SyncRun& r = run();
+    if (!r.writingData) return;
+    r.writingData = false;
+    trace("written", {{"current", r.changeCount == r.writingChangeCount}});
     // Only the state that was committed counts as synced: a raise during the write keeps the mark.
-    if (_changeCount == _writingChangeCount) platform::Preferences::DeleteKey(UNSYNCED_KEY);
+    if (r.changeCount == r.writingChangeCount) platform::Preferences::DeleteKey(UNSYNCED_KEY);
 }
 
 void SyncSavedGameData::_onWriteFailed(PlayServiceRequestStatus status) {
-    if (!writingData) return;
-    writingData = false;
+    SyncRun& r = run();
+    if (!r.writingData) return;
+    r.writingData = false;
     trace("writeFailed", {{"status", Services::StatusName(status)}});
     OnFailedToWriteData.Raise(status);
 }
 
 void SyncSavedGameData::markUnsynced() {
-    ++_changeCount;
+    ++run().changeCount;
     platform::Preferences::SetInt(UNSYNCED_KEY, 1);
 }
 
@@ -205,18 +214,16 @@ bool SyncSavedGameData::unsynced() {
     return platform::Preferences::GetInt(UNSYNCED_KEY, 0) == 1;
 }
 
-bool SyncSavedGameData::cloudReadOnly() {
-    return _cloudReadOnly;
+bool SyncSavedGameData::loadedData() {
+    return run().loadedData;
 }
 
-void SyncSavedGameData::resetForNewRun() {
-    subscriptions().clear();
-    loadedData = false;
-    writingData = false;
-    _loadingSavedGame = false;
-    _cloudReadOnly = false;
-    _changeCount = 0;
-    _writingChangeCount = 0;
+bool SyncSavedGameData::writingData() {
+    return run().writingData;
+}
+
+bool SyncSavedGameData::cloudReadOnly() {
+    return run().cloudReadOnly;
 }
 
 } // namespace Zorvik

@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include "mobile/PlayServiceRequestStatus.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Event.h"
@@ -25,8 +22,10 @@ public:
     static constexpr const char* SAVED_GAME_NAME = "QDR_SavedGame";
     static constexpr const char* UNSYNCED_KEY = "SavedGameUnsynced";
 
-    static bool loadedData;
-    static bool writingData;
+    // The cloud record was read in this run (taken, merged or refused).
+    static bool loadedData();
+    // A commit asked for by writeSavedGame has not answered yet.
+    static bool writingData();
 
     // The cloud record was read and taken: as it stands, or merged with local progress not yet in it.
     static CallbackNoArg OnLoadedData;
@@ -43,8 +42,6 @@ public:
     // A newer build's record was read: commits are refused for the rest of the run.
     static bool cloudReadOnly();
 
-    static void resetForNewRun();
-
 private:
     static void _subscribe();
     static void _onSignedIn();
@@ -54,11 +51,6 @@ private:
     static void _onLoadFailed(Services::PlayServiceRequestStatus status);
     static void _onWrittenBinarySave();
     static void _onWriteFailed(Services::PlayServiceRequestStatus status);
-
-    static bool _loadingSavedGame;
-    static bool _cloudReadOnly;
-    static uint64_t _changeCount;        // raises of the sync flag in this run
-    static uint64_t _writingChangeCount; // the raise count the write in flight carries
 };
 
 } // namespace Zorvik

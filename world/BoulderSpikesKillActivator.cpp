@@ -8,9 +8,7 @@ PLATFORM_REGISTER(BoulderSpikesKillActivator, platform::Behaviour,
 
 namespace {
 bool Down(const Ref<GameObject>& button) {
-    auto* b = button->GetComponent<spikeButton>();
-    if (!b) platform::ThrowMissingReference("spikeButton");
-    return b->spikesOn;
+    return button->Need<spikeButton>().spikesOn;
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "world/bringBoxOver.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(bringBoxOver, platform::Behaviour, FIELDS(bringBox))

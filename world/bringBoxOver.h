@@ -1,10 +1,8 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // A progress latch set when the hero's body enters; a box then resets to its second pose.

@@ -1,6 +1,5 @@
 #include "world/bringSheepOver.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(bringSheepOver, platform::Behaviour, FIELDS(bringSheep))

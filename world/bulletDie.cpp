@@ -1,6 +1,5 @@
 #include "world/bulletDie.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(bulletDie, platform::Behaviour)

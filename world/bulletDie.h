@@ -1,10 +1,8 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // A bullet that destroys itself when it meets the anti-bullet collider.

@@ -1,6 +1,5 @@
 #include "world/detectCollider.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(detectCollider, platform::Behaviour)

@@ -1,9 +1,7 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
-class Collider;
 struct Contact;
 } // namespace platform
 

@@ -1,6 +1,5 @@
 #include "world/foodCollider.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(foodCollider, platform::Behaviour, FIELDS(landed))

@@ -1,10 +1,8 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // A latch set when the big dog food lands in the volume.

@@ -1,10 +1,8 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // Plays the underwater grunt at the hero on every entry of the hero probe.

@@ -1,5 +1,6 @@
 #include "world/killbox.h"
 
+#include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/lifeControl.h"
 #include "platform/physics/Physics.h"
@@ -47,9 +48,7 @@ void killbox::OnTriggerBegin(platform::Collider& other) {
     }
     if (!spikes && !firepit) { // a fall pit; a boss laser counts as one too
         if (!dontCount) {
-            auto& deaths = GuiDeath->Need<GUIDeaths>();
-            deaths.deathFall += 1;
-            deaths.Save();
+            GuiDeath->Need<GUIDeaths>().Count(DeathCause::Fall);
         }
         player->Need<lifeControl>().dieFall = true;
         deathFall.Set3DPosition(player->transform().position());
@@ -70,9 +69,7 @@ void killbox::OnContactBegin(const platform::Contact& contact) {
         canHitCorvel = false;
         if (!dontCount && life.canSquish) {
             life.canSquish = false;
-            auto& deaths = GuiDeath->Need<GUIDeaths>();
-            deaths.deathSquash += 1;
-            deaths.Save();
+            GuiDeath->Need<GUIDeaths>().Count(DeathCause::Squash);
         }
     }
     life.dieFallSpikes = true;

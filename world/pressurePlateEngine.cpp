@@ -9,4 +9,5 @@ PLATFORM_REGISTER(pressurePlateEngine, platform::Behaviour,
                          schnitzelIsOn, pickupIsOn, ballUnfreezerIsOn, playerIsOn, isBridgeHouse,
                          canPlayBridgeHouseGearOff, canPlayBridgeHouseGearOn, isFlapButton, canPlayFlapsOpen,
                          canPlayFlapsClose, canPlayFlapsThud, flipOpener, flipCloser, canPlayStepOn,
-                         canPlayStepOff, bossOneButton, hitobjectName))
+                         canPlayStepOff, bossOneButton, hitobjectName),
+                  PLACEHOLDER())

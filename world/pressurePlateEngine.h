@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// The weight plate. For now it only holds its fields; pressing is grown by a later change.
+// The weight plate. A placeholder: fields only; no behaviour yet, so it is never pressed.
 class pressurePlateEngine : public Behaviour {
 public:
     bool ison = false;

@@ -1,6 +1,5 @@
 #include "world/reachedTuvo.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(reachedTuvo, platform::Behaviour, FIELDS(corvelReachedTuvo, camControls))

@@ -9,9 +9,7 @@ PLATFORM_REGISTER(spikeOut, platform::Behaviour,
 
 namespace {
 bool Down(const Ref<GameObject>& button) {
-    auto* b = button->GetComponent<spikeButton>();
-    if (!b) platform::ThrowMissingReference("spikeButton");
-    return b->spikesOn;
+    return button->Need<spikeButton>().spikesOn;
 }
 } // namespace
 
@@ -25,9 +23,7 @@ void spikeOut::OnStart() {
 void spikeOut::OnUpdate() {
     bool open = false;
     if (bossSpikes) {
-        auto* batch = myParent->GetComponent<spikeParent>();
-        if (!batch) platform::ThrowMissingReference("spikeParent");
-        open = batch->activate;
+        open = myParent->Need<spikeParent>().activate;
     } else {
         open = Down(spikeButtonOne) || Down(spikeButtonTwo) || Down(spikeButtonThree);
     }

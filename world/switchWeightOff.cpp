@@ -1,6 +1,5 @@
 #include "world/switchWeightOff.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(switchWeightOff, platform::Behaviour, FIELDS(entered, player))

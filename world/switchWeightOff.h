@@ -4,7 +4,6 @@
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // A latch set when the hero's body enters; it closes its own volume until the world reset opens it.

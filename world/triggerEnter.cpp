@@ -1,6 +1,5 @@
 #include "world/triggerEnter.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(triggerEnter, platform::Behaviour, FIELDS(entered))

@@ -1,10 +1,8 @@
 #pragma once
-#include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // A latch set when the hero probe enters; it stays set for the life of the scene.

@@ -1,6 +1,5 @@
 #include "world/triggerUnloader.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Physics.h"
 
 PLATFORM_REGISTER(triggerUnloader, platform::Behaviour, FIELDS(objectToUnload, player))

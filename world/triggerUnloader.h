@@ -4,7 +4,6 @@
 
 namespace platform {
 class Collider;
-struct Contact;
 } // namespace platform
 
 // Hides an object when the hero probe enters; the world reset shows it again.

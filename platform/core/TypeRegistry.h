@@ -47,6 +47,9 @@ struct TypeInfo {
     int executionOrder = 0;
     // For behaviours: which per-frame callbacks the type overrides (all, when unknown).
     unsigned callbackMask = ~0u;
+    // A placeholder: the type holds its fields (scenes can set them, others read them) but has no
+    // behaviour of its own yet. Tools list the placeholders a scene uses.
+    bool placeholder = false;
 
     bool IsA(const TypeInfo* other) const;
     const FieldInfo* FindField(std::string_view field) const; // searches the base chain

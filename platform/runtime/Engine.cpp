@@ -510,7 +510,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(double dt) {
-    // 1. Time.
+    // The clock moves on by the clamped and scaled frame time; then modules deliver what arrived.
     double unscaled = std::clamp(dt, 0.0, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = unscaled;
     time_.deltaTime = unscaled * time_.timeScale;
@@ -521,30 +521,31 @@ void Engine::Frame(double dt) {
     Trace::SetFrame(time_.frameCount);
     for (auto& m : modules_)
         m->FrameBegin();
-    // 2. Input, latched for the whole frame.
+    // Input is latched for the whole frame.
     for (auto& m : modules_)
         m->LatchInput();
-    // 3. Starts.
+    // New components get their start call (those that came live in this frame wait for the next), then
+    // join the call lists of their phases.
     RunStartPhase();
     JoinPhases();
-    // 4. Physics steps.
+    // As many fixed physics steps as the frame time owes.
     RunFixedSteps();
-    // 5. Per-frame calls.
+    // Per-frame calls.
     Dispatch(1, "update", [](Behaviour* b) { b->OnUpdate(); });
-    // 6. Routines.
+    // Routines waiting on time resume.
     ResumeRoutines(RoutineWait::Kind::Seconds);
-    // 7. Animation and the IK pass.
+    // Animation and the IK pass.
     for (auto& m : modules_)
         m->Animate();
-    // 8. Late pass.
+    // Late pass.
     Dispatch(2, "late update", [](Behaviour* b) { b->OnLateUpdate(); });
-    // 9. GUI pass, then rendering.
+    // GUI pass, then rendering.
     for (auto& m : modules_)
         m->GuiBegin();
     Dispatch(3, "gui", [](Behaviour* b) { b->OnGuiPass(); });
     for (auto& m : modules_)
         m->GuiEnd();
-    // 10. End of frame: removals, then scene loads.
+    // End of frame: removals, then scene loads.
     for (auto& m : modules_)
         m->FrameEnd();
     FlushRemovals();

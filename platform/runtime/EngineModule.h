@@ -9,7 +9,6 @@ namespace platform {
 class Engine;
 class Transform;
 class Scene;
-class Component;
 
 // A facility of the platform (physics, input, audio, services...) that takes part in the frame. Modules
 // register a factory once; every Engine creates one instance of each, in ascending `order`.

@@ -25,7 +25,6 @@
 namespace platform {
 
 class GameObject;
-class Transform;
 class Component;
 
 struct ReadContext {
@@ -371,6 +370,10 @@ public:
         info_.executionOrder = order;
         return *this;
     }
+    TypeBuilder& Placeholder() {
+        info_.placeholder = true;
+        return *this;
+    }
     template <class Fn> TypeBuilder& Apply(Fn&& fn) {
         fn(*this);
         return *this;
@@ -426,6 +429,8 @@ template <class T> TypeInfo* TypeOf() {
         PLATFORM_FOR_EACH(PLATFORM_METHOD_ONE, __VA_ARGS__)                                                  \
     })
 #define ORDER(n) .Order(n)
+// Inside PLATFORM_REGISTER: the type is a placeholder, fields only with no behaviour yet.
+#define PLACEHOLDER() .Placeholder()
 
 #define PLATFORM_CONCAT_(a, b) a##b
 #define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_(a, b)

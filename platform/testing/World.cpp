@@ -1,18 +1,14 @@
 #include "platform/testing/World.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/scene/SceneLoader.h"
+#include "platform/testing/TempDir.h"
 
 namespace platform::testing {
 
 World::World(WorldOptions options) : options_(std::move(options)) {
     if (options_.userDataDir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "corvel-test-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("can't make a temporary directory");
-        options_.userDataDir = tmpl;
-        ownsDataDir_ = true;
+        ownDataDir_ = std::make_unique<TempDir>();
+        options_.userDataDir = ownDataDir_->path();
     }
     Trace::Clear();
     Debug::ClearCaptured();
@@ -35,12 +31,10 @@ World::World(const std::string& sceneJson, WorldOptions options) : World(std::mo
 }
 
 World::~World() {
+    // The engine writes what it keeps on the way out, so its directory goes after it.
     engine_.reset();
     Trace::RemoveListener(listener_);
-    if (ownsDataDir_) {
-        std::error_code ec;
-        std::filesystem::remove_all(options_.userDataDir, ec);
-    }
+    ownDataDir_.reset();
 }
 
 std::unique_ptr<World> World::FromFile(const std::string& path, WorldOptions options) {

@@ -12,6 +12,8 @@
 
 namespace platform::testing {
 
+class TempDir;
+
 struct WorldOptions {
     double frameDt = 1.0 / 30.0; // the game's frame
     std::string dataRoot;        // empty: the project's data/
@@ -63,7 +65,7 @@ public:
 
 private:
     WorldOptions options_;
-    bool ownsDataDir_ = false;
+    std::unique_ptr<TempDir> ownDataDir_; // when no user data directory was given
     std::vector<TraceEvent> events_;
     int listener_ = 0;
     std::unique_ptr<Engine> engine_;

@@ -10,6 +10,7 @@
 #include "app/Cli.h"
 #include "platform/Prelude.h"
 #include "platform/core/Trace.h"
+#include "platform/testing/TempDir.h"
 
 namespace {
 
@@ -32,10 +33,16 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// The files the tests write, in a directory of this test process's own.
+const platform::testing::TempDir& Scratch() {
+    static const platform::testing::TempDir dir("corvel-cli");
+    return dir;
+}
+
 std::string WriteTemp(const std::string& name, const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("corvel-cli-" + name);
+    const std::string path = Scratch() / name;
     std::ofstream(path) << text;
-    return path.string();
+    return path;
 }
 
 const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
@@ -180,7 +187,7 @@ TEST(Cli, EventLinesGoToTheTraceFileWhenOneIsGiven) {
         WriteTemp("logger.json", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
     std::string script =
         WriteTemp("badset.json", R"([{"frame": 2, "set": "A.Counter.count", "value": "x"}])");
-    std::string trace = (std::filesystem::temp_directory_path() / "corvel-cli-trace.jsonl").string();
+    std::string trace = Scratch() / "trace.jsonl";
     auto r = Corvel({"run", scene, "--frames", "2", "--input", script, "--trace", trace});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 2u);
@@ -208,13 +215,11 @@ TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {
     for (const char* command : {"run", "play"})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(command) + " " + c.what);
-            const auto dir = std::filesystem::temp_directory_path() / "corvel-cli-prefs";
-            std::filesystem::remove_all(dir);
-            std::filesystem::create_directories(dir);
-            const std::string prefs = (dir / "preferences.json").string();
+            const platform::testing::TempDir dir("corvel-cli-prefs");
+            const std::string prefs = dir / "preferences.json";
             std::ofstream(prefs) << c.text;
-            const std::string trace = (dir / "trace.jsonl").string();
-            auto r = Corvel({command, kDemo, "--frames", "2", "--data-dir", dir.string(), "--trace", trace});
+            const std::string trace = dir / "trace.jsonl";
+            auto r = Corvel({command, kDemo, "--frames", "2", "--data-dir", dir.path(), "--trace", trace});
             ASSERT_EQ(r.code, 0) << r.err;
             const std::string aside = prefs + ".corrupt";
             EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
@@ -230,7 +235,6 @@ TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {
                     logged = true;
             }
             EXPECT_TRUE(logged);
-            std::filesystem::remove_all(dir);
         }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The hero's test level (HeroScene) with what the hazards and checkpoints need: the hero probe
 // "raycastDetector" as a trigger on his body, his hit points, the death statistics on "GUIDeaths", and any
-// extra objects a test adds. Fresh saved-game record, sync flag and service state per test.
+// extra objects a test adds; and the fixture that builds it. Each world is a run of its own: its saved-game
+// record, sync flag and service state start afresh.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "mobile/DataSyncWatcher.h"
-#include "mobile/PlayServiceControl.h"
-#include "mobile/SavedGameData.h"
+#include "hero/GUIDeaths.h"
+#include "hero/lifeControl.h"
 #include "platform/core/Trace.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"
@@ -42,15 +44,24 @@ inline std::string Scene(const Options& o = {}) {
     return s.dump();
 }
 
-class Fresh : public ::testing::Test {
+// A test on the level: Build makes its world, again for each case a test walks through.
+class Level : public ::testing::Test {
 protected:
-    void SetUp() override { ResetStatics(); }
-    void TearDown() override { ResetStatics(); }
-    static void ResetStatics() {
-        Zorvik::SavedGameData::resetForNewRun();
-        Zorvik::DataSyncWatcher::resetForNewRun();
-        Zorvik::Services::PlayServiceControl::resetForNewRun();
+    std::unique_ptr<platform::testing::World> w;
+
+    // The level with `extra` (objects as JSON texts, comma separated, in place of o.extra), stepped
+    // `settleFrames` frames. The world before goes first, so its run ends before the new one starts.
+    void Build(const std::string& extra, Options o = {}, int settleFrames = 3,
+               platform::testing::WorldOptions wo = {}) {
+        w.reset();
+        o.extra = "[" + extra + "]";
+        w = std::make_unique<platform::testing::World>(Scene(o), wo);
+        w->Step(settleFrames);
     }
+    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
+    lifeControl& life() { return w->Get<lifeControl>("Player"); }
+    // Puts the hero at x on the ground line, leaving his velocity as it is.
+    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
 };
 
 // The usage events of one name, in order.

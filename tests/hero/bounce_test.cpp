@@ -10,22 +10,14 @@
 #include "platform/physics/Physics.h"
 #include "tests/hero/HazardScene.h"
 
-using platform::testing::World;
-
 namespace {
 
-struct Bounces : hazardtest::Fresh {
-    std::unique_ptr<World> w;
+struct Bounces : hazardtest::Level {
     void Build(const std::string& extra) {
-        w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.health_json = R"({"type": "Health", "currentHealth": 5, "loadDelay": 2, "respawn": true})";
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
+        Level::Build(extra, o);
     }
-    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
     int Clips(const std::string& clip) {
         int n = 0;
         for (const auto& e : w->Events("audio.clip"))

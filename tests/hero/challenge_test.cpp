@@ -12,8 +12,6 @@
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
-using platform::testing::World;
-
 namespace {
 
 std::string Latch(const std::string& name, float x) {
@@ -24,19 +22,11 @@ std::string Latch(const std::string& name, float x) {
 const std::string kChallenge = Latch("In", 10) + "," + Latch("Out", 30) + R"(,
     {"name": "Challenge", "components": [{"type": "withoutdying", "inTrigger": "In", "outTrigger": "Out"}]})";
 
-struct Challenges : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra) {
-        w.reset();
-        ResetStatics();
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
-    }
+struct Challenges : hazardtest::Level {
     withoutdying& challenge() { return w->Get<withoutdying>("Challenge"); }
+    // Here moving also lets the triggers see the hero.
     void MoveHero(float x) {
-        w->Object("Player").transform().SetPosition(Vector3(x, 1, 0));
+        Level::MoveHero(x);
         w->Step(2);
     }
     void Die() {

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "hero/Checkpoint.h"
+#include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/Health.h"
 #include "hero/lifeControl.h"
@@ -17,7 +18,6 @@
 #include "tests/hero/HazardScene.h"
 
 using platform::Preferences;
-using platform::testing::World;
 using Zorvik::SavedGameData;
 
 namespace {
@@ -29,19 +29,12 @@ std::string CheckPoint(const std::string& name, float x, const std::string& keys
            keys + "}]}";
 }
 
-struct Checkpoints : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra, hazardtest::Options o = {}) {
-        w.reset();
-        ResetStatics();
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-    }
+struct Checkpoints : hazardtest::Level {
+    void Build(const std::string& extra, hazardtest::Options o = {}) { Level::Build(extra, o, 0); }
     void Enter(float x, float z = 0) {
         w->Object("Player").transform().SetPosition(Vector3(x, 1, z));
         w->Step(2);
     }
-    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
 };
 
 TEST_F(Checkpoints, TheFirstVisitWritesTheRecordUnlocksTheChapterSendsCheckpointAndMovesTheRespawn) {
@@ -59,9 +52,9 @@ TEST_F(Checkpoints, TheFirstVisitWritesTheRecordUnlocksTheChapterSendsCheckpoint
     EXPECT_EQ(Preferences::GetFloat("z"), 0.f);
     EXPECT_EQ(Preferences::GetInt("Chapter_2_Unlocked"), 1);
     EXPECT_EQ(Preferences::GetInt("Checkpoint_CheckPoint3_Unlocked"), 1);
-    EXPECT_TRUE(SavedGameData::canload);
-    EXPECT_EQ(SavedGameData::playerPos, Vector3(5, 1, 0));
-    EXPECT_TRUE(SavedGameData::chapterFlags[2]);
+    EXPECT_TRUE(SavedGameData::fields().canload);
+    EXPECT_EQ(SavedGameData::fields().playerPos, Vector3(5, 1, 0));
+    EXPECT_TRUE(SavedGameData::fields().chapterFlags[2]);
     EXPECT_TRUE(bool(Zorvik::DataSyncWatcher::Instance()->shouldSync));
     const auto events = hazardtest::Analytics(*w, "Checkpoint");
     ASSERT_EQ(events.size(), 1u);
@@ -96,7 +89,7 @@ TEST_F(Checkpoints, ADogCheckpointSavesOnlyWithTheDogInTheBagAndAFinalOneOnlyMar
     Enter(5, 0.4f);
     EXPECT_TRUE(w->Get<Checkpoint>("CheckPoint5").playerEntered);
     EXPECT_FALSE(Preferences::HasKey("canload"));
-    EXPECT_FALSE(SavedGameData::canload);
+    EXPECT_FALSE(SavedGameData::fields().canload);
     EXPECT_EQ(w->Get<lifeControl>("Player").respawnPos, Vector3(0, 1, 0));
     EXPECT_NEAR(w->Object("Player").transform().position().z, 0, 1e-3);
 
@@ -119,7 +112,7 @@ TEST_F(Checkpoints, AChapterIndexOutsideZeroToSixWritesNoChapterButTheRestOfTheR
         w->Step(3);
         Enter(5);
         EXPECT_FALSE(Preferences::HasKey("Chapter_" + std::to_string(idx) + "_Unlocked"));
-        for (bool f : SavedGameData::chapterFlags)
+        for (bool f : SavedGameData::fields().chapterFlags)
             EXPECT_FALSE(f);
         EXPECT_TRUE(w->Logged("outside 0 to 6", platform::LogLevel::Warning));
         EXPECT_EQ(Preferences::GetInt("canload"), 1);
@@ -191,7 +184,48 @@ TEST_F(Checkpoints, GameOverReportsTheIncreasesSinceTheLastSaveAndTheLastCheckpo
     EXPECT_EQ(events[1], (platform::Json{{"CheckpointIndex", 12.0}, {"CheckpointName", "CheckPoint12"}}));
     EXPECT_EQ(deaths().deathTotal, 3);
     EXPECT_EQ(Preferences::GetInt("deathFire"), 2);
-    EXPECT_EQ(SavedGameData::deathFire, 2);
+    EXPECT_EQ(SavedGameData::fields().deathFire, 2);
+}
+
+TEST_F(Checkpoints, EachCauseIsCountedUnderItsOwnNamesEverywhere) {
+    const struct {
+        DeathCause cause;
+        const char* counter; // the GUIDeaths field, its preference key and its record mirror's watch name
+        const char* event;   // its key in "GameOver"
+        int32_t SavedGameData::Fields::*record;
+        int recordOffset; // its counter in the 79-byte record
+    } cases[] = {
+        {DeathCause::Fall, "deathFall", "DeathByFalling", &SavedGameData::Fields::deathFall, 47},
+        {DeathCause::Impale, "deathImpale", "DeathByImpaling", &SavedGameData::Fields::deathImpale, 51},
+        {DeathCause::Eaten, "deathEaten", "DeathByEaten", &SavedGameData::Fields::deathEaten, 55},
+        {DeathCause::Bird, "deathBird", "DeathByBird", &SavedGameData::Fields::deathBird, 59},
+        {DeathCause::Squash, "deathSquash", "DeathBySquashing", &SavedGameData::Fields::deathSquash, 63},
+        {DeathCause::Tuvo, "deathTuvo", "DeathByKillingTuvo", &SavedGameData::Fields::deathTuvo, 67},
+        {DeathCause::Drown, "deathDrown", "DeathByDrowing", &SavedGameData::Fields::deathDrown, 71},
+        {DeathCause::Fire, "deathFire", "DeathByFire", &SavedGameData::Fields::deathFire, 75},
+    };
+    Build("");
+    w->Step();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.counter);
+        // Cause i is counted i + 1 times, so a cause kept in another's place shows.
+        for (size_t n = 0; n <= i; ++n)
+            deaths().Count(c.cause);
+        const int expected = int(i) + 1;
+        EXPECT_EQ(w->Read(std::string("GUIDeaths.GUIDeaths.") + c.counter), expected);
+        EXPECT_EQ(w->Read(std::string("GUIDeaths.GUIDeaths.record.") + c.counter), expected);
+        EXPECT_EQ(Preferences::GetInt(c.counter), expected);
+        EXPECT_EQ(SavedGameData::fields().*c.record, expected);
+        EXPECT_EQ(platform::ReadInt32LE(SavedGameData::Bytes().data() + c.recordOffset), expected);
+        // Each count is saved at once: its event carries one death of this cause and no other.
+        const auto events = hazardtest::Analytics(*w, "GameOver");
+        ASSERT_EQ(events.size(), size_t(expected * (expected + 1) / 2));
+        EXPECT_EQ(
+            events.back(),
+            (platform::Json{{"CheckpointIndex", 0.0}, {"CheckpointName", "CheckPoint0"}, {c.event, 1}}));
+    }
+    EXPECT_EQ(deaths().deathTotal, 36);
 }
 
 TEST_F(Checkpoints, TheCountersComeBackFromTheirKeysOnlyWhenALoadIsAllowed) {
@@ -248,6 +282,10 @@ TEST_F(Checkpoints, TamperedCountersNeitherWrapTheTotalNorGoBelowZero) {
     w->Step();
     ASSERT_EQ(deaths().deathDrown, INT_MAX);
     EXPECT_EQ(deaths().deathTotal, 2 * kMax);
+    // Counting one more death there saturates instead of wrapping round.
+    deaths().Count(DeathCause::Drown);
+    EXPECT_EQ(deaths().deathDrown, kMax);
+    EXPECT_EQ(deaths().deathTotal, 2 * kMax);
 
     // Fields set out of range in play saturate too.
     Build("");
@@ -256,7 +294,7 @@ TEST_F(Checkpoints, TamperedCountersNeitherWrapTheTotalNorGoBelowZero) {
         *counter = INT_MAX;
     deaths().Save();
     EXPECT_EQ(deaths().deathTotal, 3 * kMax);
-    EXPECT_EQ(SavedGameData::deathBird, kMax);
+    EXPECT_EQ(SavedGameData::fields().deathBird, kMax);
     EXPECT_EQ(hazardtest::Analytics(*w, "GameOver").back()["DeathByBird"], kMax);
 }
 

@@ -6,7 +6,6 @@
 
 #include "hero/PlayerMove.h"
 #include "hero/TuvoController.h"
-#include "hero/pickupTuvo.h"
 #include "platform/physics/Physics.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"

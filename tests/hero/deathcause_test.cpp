@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/SmoothCameraFollow.h"
-#include "hero/GUIDeaths.h"
 #include "hero/deathByFire.h"
 #include "hero/drowner.h"
-#include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
 #include "platform/anim/Animator.h"
@@ -15,8 +13,6 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
-
-using platform::testing::World;
 
 namespace {
 
@@ -39,21 +35,10 @@ std::string Killer(const std::string& keys, float x = 10) {
            keys + "}]}";
 }
 
-struct Killers : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra) {
-        w.reset();
-        ResetStatics();
-        hazardtest::Options o;
-        o.extra = std::string("[") + kKit + "," + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
-    }
-    lifeControl& life() { return w->Get<lifeControl>("Player"); }
-    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
+struct Killers : hazardtest::Level {
+    void Build(const std::string& extra) { Level::Build(std::string(kKit) + "," + extra); }
     bool Bool(const char* name) { return w->Get<platform::Animator>("HeroAnim").GetBool(name); }
     bool Emits(const char* name) { return w->Get<platform::ParticleEmitter>(name).emit; }
-    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
 };
 
 TEST_F(Killers, EachKillerCountsItsCauseAndRequestsItsDeathWhenTheHeroEnters) {

@@ -15,7 +15,7 @@ namespace {
 
 const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
 
-struct DemoPit : hazardtest::Fresh {};
+struct DemoPit : ::testing::Test {};
 
 TEST_F(DemoPit, TheDemoHeroRunsIntoThePitIsCountedAndRespawnsAtTheCheckpoint) {
     auto w = World::FromFile(kDemo);
@@ -33,7 +33,7 @@ TEST_F(DemoPit, TheDemoHeroRunsIntoThePitIsCountedAndRespawnsAtTheCheckpoint) {
     }
     EXPECT_EQ(w->Get<GUIDeaths>("GUIDeaths").deathFall, 1);
     EXPECT_EQ(platform::Preferences::GetInt("deathFall"), 1);
-    EXPECT_EQ(Zorvik::SavedGameData::deathFall, 1);
+    EXPECT_EQ(Zorvik::SavedGameData::fields().deathFall, 1);
     const auto over = hazardtest::Analytics(*w, "GameOver");
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(

@@ -13,8 +13,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
+#include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
-#include "tests/hero/HazardScene.h"
 
 #if CORVEL_HAS_VIEWER
 #include <SDL.h>
@@ -80,7 +80,7 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 }
 #endif
 
-struct DemoView : hazardtest::Fresh {};
+struct DemoView : ::testing::Test {};
 
 TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
     auto w = World::FromFile(kRoot + "/data/scenes/demo.json");

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "hero/DealDamage.h"
-#include "hero/Entity.h"
 #include "hero/Health.h"
 #include "hero/playerStopper.h"
 #include "platform/physics/Physics.h"
@@ -16,22 +15,18 @@ using platform::testing::World;
 
 namespace {
 
-struct Hits : hazardtest::Fresh {
-    std::unique_ptr<World> w;
+struct Hits : hazardtest::Level {
     void Build(const std::string& extra, const std::string& health =
                                              R"({"type": "Health", "currentHealth": 3, "loadDelay": 2,
                                                  "respawn": true, "deadSound": "dead"})") {
-        w.reset();
-        ResetStatics();
         hazardtest::Options o;
         o.health_json = health;
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
+        Level::Build(extra, o);
     }
     Health& hp() { return w->Get<Health>("Player"); }
+    // Here the hero also comes to rest where he is put.
     void MoveHero(float x) {
-        w->Object("Player").transform().SetPosition(Vector3(x, 1, 0));
+        Level::MoveHero(x);
         w->Get<platform::Rigidbody>("Player").SetVelocity(Vector3::zero());
     }
 };

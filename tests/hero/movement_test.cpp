@@ -7,7 +7,6 @@
 
 #include "hero/CharacterMotor.h"
 #include "hero/PlayerMove.h"
-#include "hero/pickupTuvo.h"
 #include "platform/physics/Physics.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"

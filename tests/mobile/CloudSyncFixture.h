@@ -18,6 +18,7 @@
 #include "platform/services/GameService.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/storage/Preferences.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 namespace mobiletest {
@@ -26,29 +27,22 @@ using Status = Zorvik::Services::PlayServiceRequestStatus;
 
 class CloudSync : public ::testing::Test {
 protected:
-    std::string root;            // the test's directory: devices, the cloud, project data
-    std::string device = "user"; // the device of the next runs: its user data directory under root
-    std::string dataRoot;        // project data for these runs
+    platform::testing::TempDir temp{"corvel-mobile"};
+    const std::string root = temp.path(); // the test's directory: devices, the cloud, project data
+    std::string device = "user";          // the device of the next runs: its user data directory under root
+    std::string dataRoot;                 // project data for these runs
     std::unique_ptr<platform::testing::World> world;
     std::vector<platform::Subscription> subs;
     int loadedEvents = 0;
     std::vector<Status> loadFailures, writeFailures;
 
     void SetUp() override {
-        root = (std::filesystem::temp_directory_path() /
-                ("corvel-mobile-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root + "/user");
         std::filesystem::create_directories(root + "/data/scenes");
         dataRoot = root + "/data";
         Project("{}");
     }
-    void TearDown() override {
-        EndRun();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { EndRun(); }
 
     // The project file of the next runs, with this "config" section.
     void Project(const std::string& config) {
@@ -122,7 +116,7 @@ protected:
     // Progress made in play: the key and the record field, then the flag, as the game's writers do.
     void BankShards(int n) {
         platform::Preferences::SetInt("coinsSaved", n);
-        Zorvik::SavedGameData::coinCounter = n;
+        Zorvik::SavedGameData::fields().coinCounter = n;
         Zorvik::DataSyncWatcher::Instance()->shouldSync = true;
     }
 

@@ -30,13 +30,13 @@ protected:
         NewRun(newDevice);
         TitleStart();
         StepUntilLoadEnds();
-        ASSERT_TRUE(SyncSavedGameData::loadedData);
+        ASSERT_TRUE(SyncSavedGameData::loadedData());
     }
     // Steps until the write in flight (if any) and the next check are over.
     void StepUntilWritten(int frames = 120) {
         for (int i = 0; i < frames; ++i) {
             world->Step(1);
-            if (!SyncSavedGameData::writingData && !DataSyncWatcher::Instance()->shouldSync) return;
+            if (!SyncSavedGameData::writingData() && !DataSyncWatcher::Instance()->shouldSync) return;
         }
     }
 };
@@ -53,9 +53,9 @@ TEST_F(CloudSyncPlay, FullWriteThenReadBackOnAnotherDevice) {
     EXPECT_TRUE(Unsynced());
     world->StepSeconds(1.05);
     EXPECT_EQ(Requests("commit"), 1);
-    EXPECT_TRUE(SyncSavedGameData::writingData);
+    EXPECT_TRUE(SyncSavedGameData::writingData());
     StepUntilWritten();
-    EXPECT_FALSE(SyncSavedGameData::writingData);
+    EXPECT_FALSE(SyncSavedGameData::writingData());
     EXPECT_FALSE(Unsynced());
     EXPECT_EQ(CoinsIn(Cloud()), 12);
     EXPECT_TRUE(writeFailures.empty());
@@ -73,8 +73,8 @@ TEST_F(CloudSyncPlay, FullWriteThenReadBackOnAnotherDevice) {
     StepUntilLoadEnds();
     EXPECT_EQ(loadedEvents, 1);
     EXPECT_TRUE(loadFailures.empty());
-    EXPECT_EQ(SavedGameData::coinCounter, 12);
-    EXPECT_TRUE(SavedGameData::letterFlags[2]);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 12);
+    EXPECT_TRUE(SavedGameData::fields().letterFlags[2]);
     EXPECT_EQ(Preferences::GetInt("coinsSaved"), 12);
     EXPECT_EQ(Preferences::GetInt("threeOpen"), 1);
     EXPECT_EQ(Requests("signIn"), 1);
@@ -122,8 +122,8 @@ TEST_F(CloudSync, EachLoadFailureIsReportedInALaterFrameWithItsStatus) {
         EXPECT_GT(world->frame(), requested + 1);
         EXPECT_EQ(loadFailures, std::vector<Status>{c.expected});
         EXPECT_EQ(loadedEvents, 0);
-        EXPECT_FALSE(SyncSavedGameData::loadedData);
-        EXPECT_EQ(SavedGameData::coinCounter, 4);
+        EXPECT_FALSE(SyncSavedGameData::loadedData());
+        EXPECT_EQ(SavedGameData::fields().coinCounter, 4);
         const auto sync = world->Events("savedgame.sync");
         ASSERT_EQ(sync.size(), 1u);
         EXPECT_EQ(sync[0].data, (platform::Json{{"status", Zorvik::Services::StatusName(c.expected)},
@@ -135,7 +135,7 @@ TEST_F(CloudSync, EachLoadFailureIsReportedInALaterFrameWithItsStatus) {
         StepUntilLoadEnds();
         world->Step(3);
         EXPECT_EQ(loadedEvents, 1);
-        EXPECT_EQ(SavedGameData::coinCounter, 30);
+        EXPECT_EQ(SavedGameData::fields().coinCounter, 30);
         EXPECT_EQ(Requests("read"), std::string(c.request) == "read" ? 2 : 1);
     }
 }
@@ -158,7 +158,7 @@ TEST_F(CloudSyncPlay, EachCommitFailureIsReportedAndTheNextRaiseWritesAgain) {
         EXPECT_TRUE(writeFailures.empty());
         StepUntilWritten();
         EXPECT_EQ(writeFailures, std::vector<Status>{expected});
-        EXPECT_FALSE(SyncSavedGameData::writingData);
+        EXPECT_FALSE(SyncSavedGameData::writingData());
         EXPECT_TRUE(loadFailures.empty()); // a write never blames the load
         EXPECT_TRUE(Unsynced());
         EXPECT_EQ(Cloud(), cloudBefore);
@@ -213,9 +213,9 @@ TEST_F(CloudSyncPlay, ARaiseDuringAWriteKeepsTheProgressMarkedUntilItsOwnCommit)
     world->StepSeconds(1.05);
     BankShards(2);
     // The first commit succeeds, but it carried 1 shard: the 2 are still only local.
-    for (int i = 0; i < 60 && SyncSavedGameData::writingData; ++i)
+    for (int i = 0; i < 60 && SyncSavedGameData::writingData(); ++i)
         world->Step(1);
-    ASSERT_FALSE(SyncSavedGameData::writingData);
+    ASSERT_FALSE(SyncSavedGameData::writingData());
     EXPECT_EQ(CoinsIn(Cloud()), 1);
     EXPECT_TRUE(Unsynced());
 }
@@ -230,7 +230,7 @@ TEST_P(UnsyncedProgress, IsKeptAgainstAnOlderCloudAndWrittenUp) {
     TitleStart();
     StepUntilLoadEnds();
     ASSERT_EQ(loadedEvents, 1);
-    ASSERT_EQ(SavedGameData::coinCounter, 3);
+    ASSERT_EQ(SavedGameData::fields().coinCounter, 3);
 
     if (how == "offline") Script("commit", "failure");
     if (how == "paused") platform::Time::SetTimeScale(0.00001f);
@@ -257,7 +257,7 @@ TEST_P(UnsyncedProgress, IsKeptAgainstAnOlderCloudAndWrittenUp) {
     StepUntilLoadEnds();
     EXPECT_EQ(loadedEvents, 1); // merged with the older cloud copy, not replaced by it
     EXPECT_TRUE(loadFailures.empty());
-    EXPECT_EQ(SavedGameData::coinCounter, 10);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 10);
     EXPECT_EQ(Preferences::GetInt("coinsSaved"), 10);
     world->StepSeconds(1.05);
     StepUntilWritten();
@@ -273,11 +273,11 @@ TEST_F(CloudSyncPlay, SyncedProgressTakesTheCloudCopyLettersIncluded) {
         Preferences::SetInt(key, 1);
     PutCloud(RecordWithCoins(6));
     TitleStart();
-    EXPECT_TRUE(SavedGameData::letterFlags[0]);
+    EXPECT_TRUE(SavedGameData::fields().letterFlags[0]);
     StepUntilLoadEnds();
     EXPECT_EQ(loadedEvents, 1);
-    EXPECT_FALSE(SavedGameData::letterFlags[0]);
-    EXPECT_FALSE(SavedGameData::moveTutorActivated);
+    EXPECT_FALSE(SavedGameData::fields().letterFlags[0]);
+    EXPECT_FALSE(SavedGameData::fields().moveTutorActivated);
     EXPECT_EQ(Preferences::GetInt("oneOpen", -1), 0);
     EXPECT_EQ(Preferences::GetInt("fiveOpen", -1), 0);
     EXPECT_EQ(Preferences::GetInt("coinsSaved"), 6);
@@ -292,7 +292,7 @@ TEST_F(CloudSyncPlay, ANewerBuildsRecordIsNeverOverwritten) {
     TitleStart();
     StepUntilLoadEnds();
     EXPECT_EQ(loadFailures, std::vector<Status>{Status::InvalidData});
-    EXPECT_EQ(SavedGameData::coinCounter, 2);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 2);
     BankShards(5);
     world->StepSeconds(4.0);
     EXPECT_EQ(Requests("commit"), 0);
@@ -316,9 +316,9 @@ TEST_F(CloudSyncPlay, ACorruptCloudRecordChangesNothing) {
     TitleStart();
     StepUntilLoadEnds();
     EXPECT_EQ(loadFailures, std::vector<Status>{Status::InvalidData});
-    EXPECT_TRUE(SyncSavedGameData::loadedData);
-    EXPECT_EQ(SavedGameData::playerPos.x, 12.f);
-    EXPECT_EQ(SavedGameData::coinCounter, 2);
+    EXPECT_TRUE(SyncSavedGameData::loadedData());
+    EXPECT_EQ(SavedGameData::fields().playerPos.x, 12.f);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 2);
     // The first raise then writes the local record over the corrupt one.
     BankShards(3);
     world->StepSeconds(1.05);
@@ -338,7 +338,7 @@ TEST_F(CloudSyncPlay, NoCommitBeforeTheCloudWasRead) {
     EXPECT_EQ(Requests("commit"), 0);
     EXPECT_EQ(Requests("open"), 1);
     EXPECT_EQ(writeFailures, std::vector<Status>{Status::SaveIsClosed});
-    EXPECT_FALSE(SyncSavedGameData::writingData);
+    EXPECT_FALSE(SyncSavedGameData::writingData());
     EXPECT_TRUE(Unsynced());
     EXPECT_EQ(CoinsIn(Cloud()), 20);
     const auto refused = world->Events("savedgame.sync");
@@ -352,7 +352,7 @@ TEST_F(CloudSyncPlay, WritesInARunWithoutALoadReportAndRecover) {
     BankShards(4); // a level started directly: no title, no load
     world->StepSeconds(1.05);
     EXPECT_EQ(writeFailures, std::vector<Status>{Status::SaveIsClosed});
-    EXPECT_FALSE(SyncSavedGameData::writingData);
+    EXPECT_FALSE(SyncSavedGameData::writingData());
     EXPECT_EQ(Requests("commit"), 0);
 
     // Once the cloud has been read, the marked progress goes up by itself.
@@ -409,7 +409,7 @@ TEST_F(CloudSync, RequestsTimeOutInRealTime) {
         EXPECT_FALSE(LoadEnded());
         world->Step(10);
         EXPECT_EQ(loadFailures, std::vector<Status>{c.expected});
-        EXPECT_FALSE(SyncSavedGameData::loadedData);
+        EXPECT_FALSE(SyncSavedGameData::loadedData());
     }
 }
 
@@ -423,8 +423,8 @@ TEST_F(CloudSync, AResultAfterItsTimeOutIsIgnored) {
     ASSERT_EQ(loadFailures, std::vector<Status>{Status::Timeout});
     world->StepSeconds(2.0); // the read's answer arrives now
     EXPECT_EQ(loadedEvents, 0);
-    EXPECT_FALSE(SyncSavedGameData::loadedData);
-    EXPECT_EQ(SavedGameData::coinCounter, 0);
+    EXPECT_FALSE(SyncSavedGameData::loadedData());
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 0);
 }
 
 TEST_F(CloudSync, ABadTimeOutSettingIsReportedAndTheDefaultUsed) {
@@ -473,7 +473,7 @@ TEST_F(CloudSyncPlay, AnUnansweredCommitTimesOutAndTheNextRaiseWritesAgain) {
     ASSERT_EQ(Requests("commit"), 1);
     world->StepSeconds(1.1);
     EXPECT_EQ(writeFailures, std::vector<Status>{Status::Timeout});
-    EXPECT_FALSE(SyncSavedGameData::writingData);
+    EXPECT_FALSE(SyncSavedGameData::writingData());
     EXPECT_TRUE(Unsynced());
     const auto facade = world->Events("services.facade");
     ASSERT_EQ(facade.size(), 1u);
@@ -504,15 +504,15 @@ struct Play {
 void Do(const Play& p) {
     for (int c : p.chapters) {
         Preferences::SetInt("Chapter_" + std::to_string(c) + "_Unlocked", 1);
-        SavedGameData::chapterFlags[size_t(c)] = true;
+        SavedGameData::fields().chapterFlags[size_t(c)] = true;
     }
     if (!p.chapters.empty()) {
         Preferences::SetInt("canload", 1);
         Preferences::SetFloat("x", p.x);
         Preferences::SetFloat("y", 1.f);
         Preferences::SetFloat("z", 0.f);
-        SavedGameData::canload = true;
-        SavedGameData::playerPos = Vector3(p.x, 1.f, 0.f);
+        SavedGameData::fields().canload = true;
+        SavedGameData::fields().playerPos = Vector3(p.x, 1.f, 0.f);
     }
     for (const char* l : p.letters) {
         Preferences::SetInt(l, 1);
@@ -520,19 +520,19 @@ void Do(const Play& p) {
     }
     if (p.coins >= 0) {
         Preferences::SetInt("coinsSaved", p.coins);
-        SavedGameData::coinCounter = p.coins;
+        SavedGameData::fields().coinCounter = p.coins;
     }
     if (p.falls >= 0) {
         Preferences::SetInt("deathFall", p.falls);
-        SavedGameData::deathFall = p.falls;
+        SavedGameData::fields().deathFall = p.falls;
     }
     if (p.burns >= 0) {
         Preferences::SetInt("deathFire", p.burns);
-        SavedGameData::deathFire = p.burns;
+        SavedGameData::fields().deathFire = p.burns;
     }
     if (p.moveTutorial) {
         Preferences::SetInt("MoveTutorialCompleted", 1);
-        SavedGameData::moveTutorActivated = true;
+        SavedGameData::fields().moveTutorActivated = true;
     }
     DataSyncWatcher::Instance()->shouldSync = true;
 }
@@ -569,10 +569,10 @@ TEST_F(CloudSyncPlay, AnUnsyncedDeviceMergesWithTheCloudInsteadOfReplacingIt) {
     TitleStart();
     StepUntilLoadEnds();
     EXPECT_EQ(loadedEvents, 1);
-    EXPECT_EQ(SavedGameData::coinCounter, 20);
-    EXPECT_TRUE(SavedGameData::chapterFlags[2]);
-    EXPECT_TRUE(SavedGameData::letterFlags[1]);
-    EXPECT_EQ(SavedGameData::playerPos.x, 1800.f);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 20);
+    EXPECT_TRUE(SavedGameData::fields().chapterFlags[2]);
+    EXPECT_TRUE(SavedGameData::fields().letterFlags[1]);
+    EXPECT_EQ(SavedGameData::fields().playerPos.x, 1800.f);
     // Stored here at once, whatever the title does with the event...
     EXPECT_EQ(Preferences::GetInt("coinsSaved"), 20);
     EXPECT_EQ(Preferences::GetInt("Chapter_2_Unlocked"), 1);
@@ -673,4 +673,33 @@ TEST_F(CloudSyncPlay, NothingIsWrittenInTheBackgroundAndProgressGoesUpOnReturn) 
     EXPECT_EQ(Requests("commit"), 1);
     EXPECT_EQ(CoinsIn(Cloud()), 6);
     EXPECT_FALSE(Unsynced());
+}
+
+// The record, the sync, its watcher and the services facade belong to the engine: a new one is a new run
+// that starts from the start values, whatever the last run left behind.
+TEST_F(CloudSyncPlay, ANewEngineStartsAFreshRun) {
+    using Zorvik::Services::PlayServiceControl;
+    LoadedRun();
+    Script("commit", "success", 1, /*never=*/true);
+    BankShards(5);
+    SavedGameData::fields().deathFire = 3;
+    world->StepSeconds(1.05);
+    ASSERT_TRUE(SyncSavedGameData::writingData());
+    ASSERT_TRUE(PlayServiceControl::SignedIn());
+    ASSERT_TRUE(PlayServiceControl::isSaveOpen());
+    DataSyncWatcher::Instance()->shouldSync = true;
+
+    NewRun();
+    EXPECT_EQ(SavedGameData::Bytes(), RecordWithCoins(0));
+    EXPECT_FALSE(SyncSavedGameData::loadedData());
+    EXPECT_FALSE(SyncSavedGameData::writingData());
+    EXPECT_FALSE(PlayServiceControl::SignedIn());
+    EXPECT_FALSE(PlayServiceControl::isSaveOpen());
+    EXPECT_FALSE(DataSyncWatcher::Instance()->shouldSync);
+    // This run's load asks the service again instead of counting as done.
+    const int opens = Requests("open");
+    TitleStart();
+    StepUntilLoadEnds();
+    EXPECT_TRUE(LoadEnded());
+    EXPECT_EQ(Requests("open"), opens + 1);
 }

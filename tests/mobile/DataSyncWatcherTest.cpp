@@ -54,7 +54,7 @@ TEST_F(CloudSync, AFlagRaisedOnAWatcherThatGoesWithItsSceneIsStillWritten) {
     // The next watcher, made by the next writer, acts on the flag that is still up.
     EXPECT_TRUE(DataSyncWatcher::Instance()->shouldSync);
     world->StepSeconds(1.1);
-    for (int i = 0; i < 10 && SyncSavedGameData::writingData; ++i)
+    for (int i = 0; i < 10 && SyncSavedGameData::writingData(); ++i)
         world->Step(1);
     EXPECT_EQ(CoinsIn(Cloud()), 9);
     EXPECT_FALSE(Unsynced());

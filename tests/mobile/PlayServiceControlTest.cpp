@@ -147,7 +147,7 @@ TEST_F(CloudSync, AReopenThatHandsBackAClosedHandleIsTriedOnceThenSaveIsClosed) 
     NewRun();
     TitleStart();
     StepUntilLoadEnds();
-    ASSERT_TRUE(Zorvik::SyncSavedGameData::loadedData);
+    ASSERT_TRUE(Zorvik::SyncSavedGameData::loadedData());
     WriteResults r;
     BankShards(1);
     world->StepSeconds(1.05);
@@ -175,8 +175,8 @@ TEST_F(CloudSync, ALoadWhoseOpenHandsBackAClosedHandleEndsAtOnce) {
     StepUntilLoadEnds(10); // far less than the time-out
     EXPECT_EQ(loadFailures, std::vector<Status>{Status::SaveIsClosed});
     EXPECT_EQ(Requests("read"), 0);
-    EXPECT_FALSE(Zorvik::SyncSavedGameData::loadedData);
-    EXPECT_EQ(Zorvik::SavedGameData::coinCounter, 0);
+    EXPECT_FALSE(Zorvik::SyncSavedGameData::loadedData());
+    EXPECT_EQ(Zorvik::SavedGameData::fields().coinCounter, 0);
 }
 
 TEST(PlayServiceStatusMap, ServiceCodesToGameStatuses) {

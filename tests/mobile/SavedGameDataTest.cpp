@@ -45,22 +45,22 @@ const std::string kWorked = "17 27 00 00 01 00 00 80 3F 00 00 20 C0 00 00 C8 42 
                             "00 00 00 00 02 01 00 00";
 
 void setWorkedFields() {
-    SavedGameData::canload = true;
-    SavedGameData::playerPos = Vector3(1.f, -2.5f, 100.f);
-    SavedGameData::coinCounter = 7;
-    SavedGameData::chapterFlags[0] = SavedGameData::chapterFlags[3] = true;
-    SavedGameData::letterFlags[0] = SavedGameData::letterFlags[11] = true;
-    SavedGameData::moveTutorActivated = true;
-    SavedGameData::zapTutorActivated = true;
-    SavedGameData::haveTuvo = true;
-    SavedGameData::deathFall = 1;
-    SavedGameData::deathFire = 258;
+    SavedGameData::fields().canload = true;
+    SavedGameData::fields().playerPos = Vector3(1.f, -2.5f, 100.f);
+    SavedGameData::fields().coinCounter = 7;
+    SavedGameData::fields().chapterFlags[0] = SavedGameData::fields().chapterFlags[3] = true;
+    SavedGameData::fields().letterFlags[0] = SavedGameData::fields().letterFlags[11] = true;
+    SavedGameData::fields().moveTutorActivated = true;
+    SavedGameData::fields().zapTutorActivated = true;
+    SavedGameData::fields().haveTuvo = true;
+    SavedGameData::fields().deathFall = 1;
+    SavedGameData::fields().deathFire = 258;
 }
 
+// The record belongs to the running engine: each test is a run of its own.
 class SavedGameDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { SavedGameData::resetForNewRun(); }
-    void TearDown() override { SavedGameData::resetForNewRun(); }
+    platform::testing::World world;
 };
 
 } // namespace
@@ -79,24 +79,24 @@ TEST_F(SavedGameDataTest, WorkedRecordLayout) {
     EXPECT_EQ(hex(SavedGameData::Bytes()), kWorked);
 
     // The same bytes read back into a fresh state give every field again.
-    SavedGameData::resetForNewRun();
+    SavedGameData::fields() = {};
     ASSERT_TRUE(SavedGameData::update(fromHex(kWorked)));
-    EXPECT_TRUE(SavedGameData::canload);
-    EXPECT_EQ(SavedGameData::playerPos.y, -2.5f);
-    EXPECT_EQ(SavedGameData::coinCounter, 7);
-    EXPECT_TRUE(SavedGameData::chapterFlags[3]);
-    EXPECT_FALSE(SavedGameData::chapterFlags[2]);
-    EXPECT_TRUE(SavedGameData::letterFlags[11]);
-    EXPECT_TRUE(SavedGameData::zapTutorActivated);
-    EXPECT_FALSE(SavedGameData::metTuvo);
-    EXPECT_TRUE(SavedGameData::haveTuvo);
-    EXPECT_EQ(SavedGameData::deathFire, 258);
+    EXPECT_TRUE(SavedGameData::fields().canload);
+    EXPECT_EQ(SavedGameData::fields().playerPos.y, -2.5f);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, 7);
+    EXPECT_TRUE(SavedGameData::fields().chapterFlags[3]);
+    EXPECT_FALSE(SavedGameData::fields().chapterFlags[2]);
+    EXPECT_TRUE(SavedGameData::fields().letterFlags[11]);
+    EXPECT_TRUE(SavedGameData::fields().zapTutorActivated);
+    EXPECT_FALSE(SavedGameData::fields().metTuvo);
+    EXPECT_TRUE(SavedGameData::fields().haveTuvo);
+    EXPECT_EQ(SavedGameData::fields().deathFire, 258);
     EXPECT_EQ(hex(SavedGameData::Bytes()), kWorked);
 }
 
 TEST_F(SavedGameDataTest, CanloadAndUnitX) {
-    SavedGameData::canload = true;
-    SavedGameData::playerPos.x = 1.f;
+    SavedGameData::fields().canload = true;
+    SavedGameData::fields().playerPos.x = 1.f;
     const Bytes& b = SavedGameData::Bytes();
     EXPECT_EQ(hex(Bytes(b.begin() + 4, b.begin() + 9)), "01 00 00 80 3F");
 }
@@ -152,17 +152,17 @@ TEST_F(SavedGameDataTest, RejectedRecordsChangeNoField) {
          SavedGameData::RecordCheck::OutOfRange},
     };
     // A local state that differs from the worked record everywhere it can.
-    SavedGameData::playerPos = Vector3(3.f, 4.f, 5.f);
-    SavedGameData::coinCounter = 2;
-    SavedGameData::letterFlags[5] = true;
-    SavedGameData::metTuvo = true;
-    SavedGameData::deathEaten = 9;
+    SavedGameData::fields().playerPos = Vector3(3.f, 4.f, 5.f);
+    SavedGameData::fields().coinCounter = 2;
+    SavedGameData::fields().letterFlags[5] = true;
+    SavedGameData::fields().metTuvo = true;
+    SavedGameData::fields().deathEaten = 9;
     const std::string before = hex(SavedGameData::Bytes());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SavedGameData::check(c.data), c.expected);
         EXPECT_FALSE(SavedGameData::update(c.data));
-        EXPECT_EQ(SavedGameData::coinCounter, 2);
+        EXPECT_EQ(SavedGameData::fields().coinCounter, 2);
         EXPECT_EQ(hex(SavedGameData::Bytes()), before);
     }
     EXPECT_EQ(SavedGameData::check(good), SavedGameData::RecordCheck::Valid);
@@ -175,20 +175,19 @@ TEST_F(SavedGameDataTest, RejectedRecordsChangeNoField) {
 TEST_F(SavedGameDataTest, CountersFromOutsideAreBoundedBeforeTheyReachARecord) {
     EXPECT_GE(SavedGameData::MAX_COUNTER, 1000000);
     EXPECT_LE(int64_t(SavedGameData::MAX_COUNTER) * 8, INT32_MAX) << "eight counters sum inside an int";
-    platform::testing::World world;
     Preferences::SetInt("coinsSaved", INT32_MAX);
     Preferences::SetInt("deathFall", -5);
     Preferences::SetInt("deathFire", SavedGameData::MAX_COUNTER + 1);
     Preferences::SetInt("deathBird", 12);
     SavedGameData::readRegistry();
-    EXPECT_EQ(SavedGameData::coinCounter, SavedGameData::MAX_COUNTER);
-    EXPECT_EQ(SavedGameData::deathFall, 0);
-    EXPECT_EQ(SavedGameData::deathFire, SavedGameData::MAX_COUNTER);
-    EXPECT_EQ(SavedGameData::deathBird, 12);
+    EXPECT_EQ(SavedGameData::fields().coinCounter, SavedGameData::MAX_COUNTER);
+    EXPECT_EQ(SavedGameData::fields().deathFall, 0);
+    EXPECT_EQ(SavedGameData::fields().deathFire, SavedGameData::MAX_COUNTER);
+    EXPECT_EQ(SavedGameData::fields().deathBird, 12);
     // A field set out of range in play is written bounded: the record stays one every device takes.
-    SavedGameData::deathSquash = INT32_MAX;
-    SavedGameData::deathTuvo = INT32_MIN;
-    SavedGameData::coinCounter = -3;
+    SavedGameData::fields().deathSquash = INT32_MAX;
+    SavedGameData::fields().deathTuvo = INT32_MIN;
+    SavedGameData::fields().coinCounter = -3;
     const Bytes b = SavedGameData::Bytes();
     EXPECT_EQ(SavedGameData::check(b), SavedGameData::RecordCheck::Valid);
     EXPECT_EQ(platform::ReadInt32LE(b.data() + 17), 0);
@@ -209,18 +208,18 @@ struct Side {
 };
 
 void setFields(const Side& s) {
-    SavedGameData::resetForNewRun();
-    SavedGameData::canload = s.canload;
-    SavedGameData::playerPos = Vector3(s.x, s.y, 0.5f);
-    SavedGameData::coinCounter = s.coins;
+    SavedGameData::fields() = {};
+    SavedGameData::fields().canload = s.canload;
+    SavedGameData::fields().playerPos = Vector3(s.x, s.y, 0.5f);
+    SavedGameData::fields().coinCounter = s.coins;
     for (int c : s.chapters)
-        SavedGameData::chapterFlags[size_t(c)] = true;
+        SavedGameData::fields().chapterFlags[size_t(c)] = true;
     for (int l : s.letters)
-        SavedGameData::letterFlags[size_t(l)] = true;
-    SavedGameData::moveTutorActivated = s.moveTutor;
-    SavedGameData::haveTuvo = s.haveTuvo;
-    SavedGameData::deathFall = s.falls;
-    SavedGameData::deathFire = s.burns;
+        SavedGameData::fields().letterFlags[size_t(l)] = true;
+    SavedGameData::fields().moveTutorActivated = s.moveTutor;
+    SavedGameData::fields().haveTuvo = s.haveTuvo;
+    SavedGameData::fields().deathFall = s.falls;
+    SavedGameData::fields().deathFire = s.burns;
 }
 
 Bytes recordOf(const Side& s) {
@@ -294,7 +293,7 @@ TEST_F(SavedGameDataTest, AMergeKeepsEverythingEitherRecordHolds) {
 }
 
 TEST_F(SavedGameDataTest, RejectedRecordNeverReachesTheSharedBuffer) {
-    SavedGameData::coinCounter = 4;
+    SavedGameData::fields().coinCounter = 4;
     const Bytes& shared = SavedGameData::Bytes();
     Bytes older = fromHex(kWorked);
     older[0] = 0x16;
@@ -308,13 +307,13 @@ TEST_F(SavedGameDataTest, NonZeroBoolByteReadsTrueAndIsWrittenAsOne) {
     Bytes b = SavedGameData::Bytes();
     b[40] = 2;
     ASSERT_TRUE(SavedGameData::update(b));
-    EXPECT_TRUE(SavedGameData::moveTutorActivated);
+    EXPECT_TRUE(SavedGameData::fields().moveTutorActivated);
     EXPECT_EQ(SavedGameData::Bytes()[40], 1);
 }
 
 TEST_F(SavedGameDataTest, BytesReturnsOneSharedBufferRefilledEachCall) {
     const Bytes& first = SavedGameData::Bytes();
-    SavedGameData::coinCounter = 300;
+    SavedGameData::fields().coinCounter = 300;
     const Bytes& second = SavedGameData::Bytes();
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(first[17], 0x2C);
@@ -323,7 +322,7 @@ TEST_F(SavedGameDataTest, BytesReturnsOneSharedBufferRefilledEachCall) {
 
 TEST_F(SavedGameDataTest, UnlockLetterMatchesExactNamesOnly) {
     SavedGameData::unlockLetter("twelveOpen");
-    EXPECT_TRUE(SavedGameData::letterFlags[11]);
+    EXPECT_TRUE(SavedGameData::fields().letterFlags[11]);
     const std::string once = hex(SavedGameData::Bytes());
     SavedGameData::unlockLetter("twelveOpen");
     SavedGameData::unlockLetter("TwelveOpen");
@@ -334,7 +333,7 @@ TEST_F(SavedGameDataTest, UnlockLetterMatchesExactNamesOnly) {
 
 TEST_F(SavedGameDataTest, ResetKeepsVersionAndPosition) {
     setWorkedFields();
-    SavedGameData::metTuvo = true;
+    SavedGameData::fields().metTuvo = true;
     SavedGameData::reset();
     const Bytes& b = SavedGameData::Bytes();
     EXPECT_EQ(hex(Bytes(b.begin(), b.begin() + 17)), "17 27 00 00 00 00 00 80 3F 00 00 20 C0 00 00 C8 42");
@@ -343,7 +342,6 @@ TEST_F(SavedGameDataTest, ResetKeepsVersionAndPosition) {
 }
 
 TEST_F(SavedGameDataTest, RegistryRoundTripAndTheExactlyOneRule) {
-    platform::testing::World world;
     setWorkedFields();
     SavedGameData::writeRegistry();
     EXPECT_EQ(Preferences::GetInt("canload"), 1);
@@ -359,7 +357,7 @@ TEST_F(SavedGameDataTest, RegistryRoundTripAndTheExactlyOneRule) {
     EXPECT_EQ(Preferences::GetInt("haveTuvo"), 1);
     EXPECT_EQ(Preferences::GetInt("deathFire"), 258);
 
-    SavedGameData::resetForNewRun();
+    SavedGameData::fields() = {};
     SavedGameData::readRegistry();
     EXPECT_EQ(hex(SavedGameData::Bytes()), kWorked);
 
@@ -369,14 +367,13 @@ TEST_F(SavedGameDataTest, RegistryRoundTripAndTheExactlyOneRule) {
     Preferences::DeleteKey("x");
     Preferences::DeleteKey("deathFire");
     SavedGameData::readRegistry();
-    EXPECT_FALSE(SavedGameData::canload);
-    EXPECT_FALSE(SavedGameData::metTuvo);
-    EXPECT_EQ(SavedGameData::playerPos.x, 0.f);
-    EXPECT_EQ(SavedGameData::deathFire, 0);
+    EXPECT_FALSE(SavedGameData::fields().canload);
+    EXPECT_FALSE(SavedGameData::fields().metTuvo);
+    EXPECT_EQ(SavedGameData::fields().playerPos.x, 0.f);
+    EXPECT_EQ(SavedGameData::fields().deathFire, 0);
 }
 
 TEST_F(SavedGameDataTest, AcceptedRecordWithClearFlagsClearsEveryMirroredKey) {
-    platform::testing::World world;
     for (const char* key : {"MoveTutorialCompleted", "ShootTutorialCompleted", "oneOpen",
                             "Chapter_0_Unlocked", "canload", "haveTuvo"})
         Preferences::SetInt(key, 1);

@@ -7,19 +7,13 @@
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 
-using platform::testing::World;
 using Zorvik::Services::PlayServiceControl;
 
 namespace {
 
-struct Detectors : hazardtest::Fresh {
-    std::unique_ptr<World> w;
+struct Detectors : hazardtest::Level {
     void Build(const std::string& extra, bool signIn = true) {
-        w.reset();
-        ResetStatics();
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
+        Level::Build(extra, {}, 0);
         if (signIn) {
             PlayServiceControl::initialize();
             PlayServiceControl::signIn();

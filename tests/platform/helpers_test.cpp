@@ -1,13 +1,17 @@
 // Small helpers the game relies on: byte encoding, integer parsing, key templates, multicast events,
-// named messages.
+// named messages; and the tests' temporary directories.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/Prelude.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Event.h"
 #include "platform/core/Text.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 namespace {
@@ -98,6 +102,40 @@ TEST(Message, ANamedMessageReachesEveryAnsweringComponentOrLogsAnError) {
     EXPECT_TRUE(w.Logs(platform::LogLevel::Error).empty());
     w.Object("B").SendMessage("Ping");
     EXPECT_TRUE(w.Logged("SendMessage Ping has no receiver", platform::LogLevel::Error));
+}
+
+TEST(TempDir, EachIsNewAndEmptyAndGoesWithAllItHolds) {
+    namespace fs = std::filesystem;
+    std::string gone;
+    {
+        const platform::testing::TempDir a("corvel-helpers"), b("corvel-helpers");
+        ASSERT_NE(a.path(), b.path());
+        EXPECT_EQ(fs::path(a.path()).filename().string().rfind("corvel-helpers-", 0), 0u) << a.path();
+        ASSERT_TRUE(fs::is_directory(a.path()));
+        EXPECT_TRUE(fs::is_empty(a.path()));
+        fs::create_directories(a / "sub/deeper");
+        std::ofstream(a / "sub/deeper/file.txt") << "x";
+        EXPECT_TRUE(fs::exists(a.path() + "/sub/deeper/file.txt"));
+        gone = a.path();
+    }
+    EXPECT_FALSE(fs::exists(gone));
+}
+
+TEST(TestWorld, AWorldWhoseEngineFailsToStartLeavesNoDirectoryBehind) {
+    namespace fs = std::filesystem;
+    const platform::testing::TempDir tmp("corvel-tmpdir"), root("corvel-badproject");
+    std::ofstream(root / "project.json") << "not json";
+    platform::testing::WorldOptions o;
+    o.dataRoot = root.path();
+    const char* was = std::getenv("TMPDIR");
+    const std::string before = was ? was : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1); // where the world makes its user data directory
+    EXPECT_THROW(platform::testing::World{o}, platform::LoadError);
+    if (was)
+        setenv("TMPDIR", before.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/Prelude.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::LoadMode;
@@ -66,9 +67,6 @@ protected:
     void SetUp() override {
         Journal().clear();
         Progress().clear();
-        std::string tmpl = (fs::temp_directory_path() / "corvel-scenes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
         fs::create_directories(root + "/scenes");
         Write("project.json", R"({"buildList": [
             {"index": 0, "name": "title", "file": "scenes/title.json"},
@@ -84,7 +82,6 @@ protected:
         Write("scenes/broken.json",
               R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
     }
-    void TearDown() override { fs::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel) << text; }
     std::unique_ptr<World> Start(int buildIndex = 0) {
         WorldOptions o;
@@ -93,7 +90,8 @@ protected:
         w->engine().LoadSceneFile(root + "/" + w->engine().project().FindScene(buildIndex)->file, buildIndex);
         return w;
     }
-    std::string root;
+    platform::testing::TempDir temp{"corvel-scenes"};
+    const std::string root = temp.path();
 };
 
 TEST_F(Scenes, ALoadAppliesAtTheEndOfTheFrameAndTheLastRequestWins) {

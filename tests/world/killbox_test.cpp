@@ -2,8 +2,6 @@
 // once per life, and the zones that are live only while their object falls.
 #include <gtest/gtest.h>
 
-#include "hero/GUIDeaths.h"
-#include "hero/lifeControl.h"
 #include "mobile/DataSyncWatcher.h"
 #include "mobile/SavedGameData.h"
 #include "platform/physics/Physics.h"
@@ -25,19 +23,7 @@ std::string Zone(const std::string& keys, const std::string& name = "Zone", floa
            keys + "}]}";
 }
 
-struct KillWorld : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra) {
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w.reset();
-        ResetStatics();
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(3);
-    }
-    lifeControl& life() { return w->Get<lifeControl>("Player"); }
-    GUIDeaths& deaths() { return w->Get<GUIDeaths>("GUIDeaths"); }
-    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
+struct KillWorld : hazardtest::Level {
     int Starts(const std::string& path) {
         int n = 0;
         for (const auto& e : w->Events("audio.start"))
@@ -53,7 +39,7 @@ TEST_F(KillWorld, AFallPitCountsTheFallInTheKeysTheRecordAndGameOverAndRequestsT
     EXPECT_EQ(deaths().deathFall, 1);
     EXPECT_EQ(deaths().deathTotal, 1);
     EXPECT_EQ(platform::Preferences::GetInt("deathFall", -1), 1);
-    EXPECT_EQ(Zorvik::SavedGameData::deathFall, 1);
+    EXPECT_EQ(Zorvik::SavedGameData::fields().deathFall, 1);
     EXPECT_TRUE(bool(Zorvik::DataSyncWatcher::Instance()->shouldSync));
     const auto events = hazardtest::Analytics(*w, "GameOver");
     ASSERT_EQ(events.size(), 1u);
@@ -89,7 +75,6 @@ TEST_F(KillWorld, EachKindOfZoneCountsRequestsAndSoundsItsOwnWayWhenTheProbeEnte
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
         Build(Zone(c.keys));
         MoveHero(10);
         w->Step();
@@ -116,7 +101,6 @@ TEST_F(KillWorld, ABossLaserEnteredByBodyAndProbeInOneStepCountsOneFallWithFireA
 TEST_F(KillWorld, ADisabledZoneOrACollisionOnlyZoneIgnoresTriggerEntries) {
     for (const char* keys : {R"(, "enabled": false)", R"(, "collision": true)"}) {
         SCOPED_TRACE(keys);
-        ResetStatics();
         Build(Zone(keys));
         MoveHero(10);
         w->Step(2);

@@ -1,7 +1,6 @@
 // Trigger probes, latches and the generic prop reset, in small scenes around the hero's test level.
 #include <gtest/gtest.h>
 
-#include "hero/lifeControl.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
@@ -10,8 +9,6 @@
 #include "world/objectReset.h"
 #include "world/switchWeightOff.h"
 #include "world/triggerEnter.h"
-
-using platform::testing::World;
 
 // What a per-frame reader of a probe sees, frame by frame.
 class ProbeReader : public Behaviour {
@@ -39,15 +36,9 @@ std::string Probe(const std::string& tags, float x = 10) {
 const char* kCrate = R"({"name": "Crate", "tag": "Pushable", "position": [30, 1, 0], "components": [
     {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})";
 
-struct Probes : hazardtest::Fresh {
-    std::unique_ptr<World> w;
+struct Probes : hazardtest::Level {
     void Build(const std::string& extra, platform::testing::WorldOptions wo = {}) {
-        w.reset();
-        ResetStatics();
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o), wo);
-        w->Step(3);
+        Level::Build(extra, {}, 3, wo);
     }
     ProbeReader& reader() { return w->Get<ProbeReader>("Probe"); }
     void Blackout() { w->Get<platform::ScreenTexture>("BlackOut").color.a = 1; }

@@ -7,8 +7,6 @@
 #include "tests/hero/HazardScene.h"
 #include "world/spikeButton.h"
 
-using platform::testing::World;
-
 namespace {
 
 std::string Button(const std::string& name, float x) {
@@ -28,16 +26,8 @@ const std::string kCave = Button("SpikeButtonOne", 200) + "," + Button("SpikeBut
     {"name": "Box", "tag": "Pushable", "position": [210, 140, 0], "components": [
         {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]})";
 
-struct Spikes : hazardtest::Fresh {
-    std::unique_ptr<World> w;
-    void Build(const std::string& extra) {
-        w.reset();
-        ResetStatics();
-        hazardtest::Options o;
-        o.extra = "[" + extra + "]";
-        w = std::make_unique<World>(hazardtest::Scene(o));
-        w->Step(1);
-    }
+struct Spikes : hazardtest::Level {
+    void Build(const std::string& extra) { Level::Build(extra, {}, 1); }
     Vector3 SpikeScale() { return w->Object("Spike").transform().localScale(); }
 };
 

@@ -2,12 +2,12 @@
 // engine sound sources.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "platform/Prelude.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::AudioSystem;
@@ -16,7 +16,6 @@ using platform::PlaybackState;
 using platform::StopMode;
 using platform::testing::World;
 using platform::testing::WorldOptions;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -185,9 +184,6 @@ TEST(AudioEmitter, StartsWhenItFirstRunsAndFollowsItsObjectWhileEnabled) {
 class SoundSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "corvel-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
         std::ofstream(root + "/project.json") << "{}";
         std::ofstream(root + "/audio.json") << R"({"clips": {"bark": 1.0, "shot": 0.5}})";
         WorldOptions o;
@@ -197,11 +193,8 @@ protected:
                                     o);
         src = &w->Get<platform::AudioSource>("Dog");
     }
-    void TearDown() override {
-        w.reset();
-        fs::remove_all(root);
-    }
-    std::string root;
+    platform::testing::TempDir temp{"corvel-audio"}; // outlives the world
+    const std::string root = temp.path();
     std::unique_ptr<World> w;
     platform::AudioSource* src = nullptr;
 };

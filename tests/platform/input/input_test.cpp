@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <stdlib.h>
 
@@ -11,6 +10,7 @@
 #include "platform/input/TouchControls.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/InputDriver.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::Input;
@@ -308,9 +308,8 @@ TEST(InputSettings, BadBindingsNameTheFileAndPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.section);
-        char dir[] = "/tmp/corvel-input-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        std::string root = dir;
+        const platform::testing::TempDir dir("corvel-input");
+        const std::string& root = dir.path();
         {
             std::ofstream f(root + "/project.json");
             f << R"({"buildList": [], "input": )" << c.section << "}";
@@ -325,7 +324,6 @@ TEST(InputSettings, BadBindingsNameTheFileAndPlace) {
             EXPECT_NE(what.find(root + "/project.json: "), std::string::npos) << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
-        std::filesystem::remove_all(root);
         EXPECT_EQ(platform::Engine::CurrentOrNull(), nullptr); // the failed engine is not left current
     }
 }

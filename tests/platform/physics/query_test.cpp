@@ -1,14 +1,12 @@
 // Ray casts, sphere overlaps, layers and the collision matrix; joints.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/Prelude.h"
 #include "platform/physics/Physics.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::Collider;
@@ -151,12 +149,10 @@ TEST(LayerTest, NamesComeFromTheProjectAndTheMatrixDecidesWhoCollides) {
 }
 
 TEST(LayerTest, TheProjectsLayerCollisionsAreReadAndBadEntriesNameTheirPlace) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("corvel-physics-layers-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const platform::testing::TempDir dir("corvel-physics-layers");
     auto write = [&](const std::string& text) { std::ofstream(dir / "project.json") << text; };
     platform::testing::WorldOptions o;
-    o.dataRoot = dir.string();
+    o.dataRoot = dir.path();
     write(R"({"layers": {"8": "Ghost"}, "layerCollisions": {"ignore": [["Ghost", 0], [9, 9]]}})");
     {
         World w(o);
@@ -187,7 +183,6 @@ TEST(LayerTest, TheProjectsLayerCollisionsAreReadAndBadEntriesNameTheirPlace) {
                 << e.what();
         }
     }
-    fs::remove_all(dir);
 }
 
 // ------------------------------------------------------------------------------------------- joints

@@ -10,6 +10,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/storage/Preferences.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::Analytics;
@@ -29,10 +30,9 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST(Analytics, EventsKeepTheirValueTypesAndAppendAcrossRuns) {
-    std::string tmpl = (fs::temp_directory_path() / "corvel-an-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const platform::testing::TempDir dir("corvel-an");
     WorldOptions o;
-    o.userDataDir = tmpl;
+    o.userDataDir = dir.path();
     {
         World w(o);
         EXPECT_EQ(
@@ -54,7 +54,6 @@ TEST(Analytics, EventsKeepTheirValueTypesAndAppendAcrossRuns) {
         EXPECT_EQ(platform::Json::parse(lines[0])["name"], "GameOver");
         EXPECT_EQ(platform::Json::parse(lines[1])["values"]["index"], 4);
     }
-    fs::remove_all(tmpl);
 }
 
 ino_t Inode(const std::string& path) {
@@ -186,27 +185,25 @@ TEST(Application, QuitEndsTheRunAtTheEndOfTheFrame) {
 }
 
 TEST(Application, ThePlatformKindIsASetting) {
-    std::string tmpl = (fs::temp_directory_path() / "corvel-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const platform::testing::TempDir root("corvel-app");
     WorldOptions o;
-    o.dataRoot = tmpl;
+    o.dataRoot = root.path();
     {
         World w(o);
         EXPECT_EQ(Application::platform(), platform::PlatformKind::Desktop);
     }
-    std::ofstream(tmpl + "/project.json") << R"({"application": {"platform": "touch"}})";
+    std::ofstream(root / "project.json") << R"({"application": {"platform": "touch"}})";
     {
         World w(o);
         EXPECT_EQ(Application::platform(), platform::PlatformKind::Touch);
     }
-    std::ofstream(tmpl + "/project.json") << R"({"application": {"platform": "phone"}})";
+    std::ofstream(root / "project.json") << R"({"application": {"platform": "phone"}})";
     try {
         World w(o);
         ADD_FAILURE() << "accepted an unknown platform";
     } catch (const platform::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("application.platform"), std::string::npos) << e.what();
     }
-    fs::remove_all(tmpl);
 }
 
 } // namespace

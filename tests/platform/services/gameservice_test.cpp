@@ -10,6 +10,7 @@
 #include "platform/scene/Reflect.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ServiceHub.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::GameService;
@@ -28,12 +29,6 @@ constexpr auto kPolicy = platform::ConflictPolicy::KeepEarlier;
 
 class GameServiceRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "corvel-gs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::unique_ptr<World> Run() {
         WorldOptions o;
         o.userDataDir = dir;
@@ -89,7 +84,8 @@ protected:
         StepUntil(w, done);
         return out;
     }
-    std::string dir;
+    platform::testing::TempDir temp{"corvel-gs"};
+    const std::string dir = temp.path();
 };
 
 TEST_F(GameServiceRuns, ResultsComeInALaterFrameWithTheScriptedOutcome) {

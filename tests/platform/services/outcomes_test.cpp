@@ -12,6 +12,7 @@
 #include "platform/services/GameService.h"
 #include "platform/services/MobileStore.h"
 #include "platform/services/ServiceHub.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using namespace platform;
@@ -185,12 +186,6 @@ TEST(ServiceOutcomes, EveryKindAnswersInTheScriptedLaterFrame) {
 
 class ConsoleRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "corvel-console-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::unique_ptr<World> Run() {
         WorldOptions o;
         o.userDataDir = dir;
@@ -205,7 +200,8 @@ protected:
         w.Step(1);
         return out;
     }
-    std::string dir;
+    platform::testing::TempDir temp{"corvel-console"};
+    const std::string dir = temp.path();
 };
 
 TEST_F(ConsoleRuns, BuffersSubmittedInOneRunAreReadInTheNext) {
@@ -254,10 +250,9 @@ TEST_F(ConsoleRuns, OnlySignedInUsersWithAManagerGetStorage) {
 }
 
 TEST(DesktopStore, AchievementsNeedStatisticsAndLastAcrossRuns) {
-    std::string tmpl = (fs::temp_directory_path() / "corvel-desk-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const platform::testing::TempDir dir("corvel-desk");
     WorldOptions o;
-    o.userDataDir = tmpl;
+    o.userDataDir = dir.path();
     {
         World w(o);
         EXPECT_TRUE(DesktopStore::initialized());
@@ -301,7 +296,6 @@ TEST(DesktopStore, AchievementsNeedStatisticsAndLastAcrossRuns) {
         ASSERT_TRUE(DesktopStore::IsAchievementUnlocked("ACH_BEAT_GAME", &achieved));
         EXPECT_TRUE(achieved);
     }
-    fs::remove_all(tmpl);
 }
 
 TEST(MobileStore, TheExpansionFileIsLocatedOrMissingAndDownloadsAreOnlyRecorded) {

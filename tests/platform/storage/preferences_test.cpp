@@ -9,6 +9,7 @@
 #include "platform/Prelude.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Preferences.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 
 using platform::Preferences;
@@ -21,22 +22,15 @@ namespace {
 // A data directory that outlives one World, so a second World is a second run of the game.
 class TwoRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "corvel-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        platform::AtomicFile::SimulateCrashBeforeRename(0);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { platform::AtomicFile::SimulateCrashBeforeRename(0); }
     std::unique_ptr<World> Run() {
         WorldOptions o;
         o.userDataDir = dir;
         return std::make_unique<World>(o);
     }
     std::string File() const { return dir + "/preferences.json"; }
-    std::string dir;
+    platform::testing::TempDir temp{"corvel-prefs"};
+    const std::string dir = temp.path();
 };
 
 TEST_F(TwoRuns, ValuesSurviveARunAndComeBackWithTheirTypes) {
