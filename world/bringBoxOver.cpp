@@ -1,7 +1,7 @@
 #include "world/bringBoxOver.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(bringBoxOver, platform::Behaviour, FIELDS(bringBox))
 

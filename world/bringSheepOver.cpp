@@ -1,7 +1,7 @@
 #include "world/bringSheepOver.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(bringSheepOver, platform::Behaviour, FIELDS(bringSheep))
 

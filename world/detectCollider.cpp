@@ -1,7 +1,8 @@
 #include "world/detectCollider.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 PLATFORM_REGISTER(detectCollider, platform::Behaviour)
 

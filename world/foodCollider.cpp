@@ -1,7 +1,7 @@
 #include "world/foodCollider.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(foodCollider, platform::Behaviour, FIELDS(landed))
 

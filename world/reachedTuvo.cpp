@@ -1,7 +1,7 @@
 #include "world/reachedTuvo.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(reachedTuvo, platform::Behaviour, FIELDS(corvelReachedTuvo, camControls))
 

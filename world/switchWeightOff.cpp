@@ -1,7 +1,8 @@
 #include "world/switchWeightOff.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(switchWeightOff, platform::Behaviour, FIELDS(entered, player))
 

@@ -1,7 +1,7 @@
 #include "world/triggerEnter.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(triggerEnter, platform::Behaviour, FIELDS(entered))
 

@@ -1,7 +1,7 @@
 #include "world/triggerUnloader.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(triggerUnloader, platform::Behaviour, FIELDS(objectToUnload, player))
 

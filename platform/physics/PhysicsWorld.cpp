@@ -11,7 +11,11 @@
 
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/Convert.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/SpringJoint.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -361,6 +365,11 @@ PhysicsWorld::~PhysicsWorld() {
         Forget(*c);
     for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
         Forget(*b);
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->module<PhysicsWorld>() : nullptr;
 }
 
 bool PhysicsWorld::Joined(const Rigidbody* a, const Rigidbody* b) const {

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/runtime/EngineModule.h"
 
 namespace platform {
@@ -37,6 +41,8 @@ class PhysicsWorld : public EngineModule {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
+    // The current engine's world, or null without a running engine.
+    static PhysicsWorld* Current();
 
     void PhysicsStep(double step) override;
     void TransformChanged(Transform& transform) override;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "hero/lifeControl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 #include "world/TriggerParent.h"
