@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 // A follow camera behind its target at an offset along a helper's own axes, orbiting the target with the
 // device's "CamHorizontal", pulling in while it touches something solid and showing a water filter

@@ -1,6 +1,6 @@
 #include "flow/camControlCondition.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
 #include "world/pressurePlateEngine.h"
 
 PLATFORM_REGISTER(camControlCondition, platform::Behaviour, FIELDS(mySwitch))

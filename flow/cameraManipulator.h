@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 // A camera zone: a trigger box that writes its offset and rate into the game camera when the camera
 // probe (tag "PlayerCamera") enters. A plain zone writes again in every physics step while the probe

@@ -1,4 +1,6 @@
 #include "hero/CharacterMotor.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 using platform::ForceMode;
 using platform::Rigidbody;

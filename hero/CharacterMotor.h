@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 // The small motor that walking characters push their rigid body with: velocity-change pushes toward a
 // point, braking, and kinematic turns. It decides nothing by itself; callers ask it every step.

@@ -9,7 +9,7 @@
 #include "mobile/RegKeys.h"
 #include "mobile/SavedGameData.h"
 #include "platform/core/Text.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 #include "platform/storage/Preferences.h"
 
 PLATFORM_REGISTER(Checkpoint, platform::Behaviour,

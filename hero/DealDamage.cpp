@@ -1,7 +1,7 @@
 #include "hero/DealDamage.h"
 
 #include "hero/Health.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(DealDamage, platform::Behaviour, FIELDS(health))
 

@@ -1,6 +1,8 @@
 #include "hero/FloorProbes.h"
 
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 Transform& FloorProbes::MakeDefault(GameObject& character) {
     Transform& t = character.transform();

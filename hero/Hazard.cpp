@@ -4,7 +4,8 @@
 #include "hero/PlayerMove.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 PLATFORM_REGISTER(Hazard, platform::Behaviour,
                   FIELDS(pushForce, pushHeight, damage, triggerEnter, collisionEnter, effectedTags, spikes,

@@ -7,7 +7,9 @@
 #include "hero/playerStopper.h"
 #include "hero/tuvoGrab.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 
 PLATFORM_REGISTER(Health, platform::Behaviour,

@@ -14,6 +14,9 @@
 #include "hero/playerStopper.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/TouchControls.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
 
 using platform::AudioSystem;
 using platform::ForceMode;

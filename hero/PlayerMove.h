@@ -4,7 +4,9 @@
 #include "hero/WorldReset.h"
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
 
 class CharacterMotor;
 class pickupTuvo;

@@ -2,7 +2,8 @@
 
 #include "hero/DealDamage.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 PLATFORM_REGISTER(Trampoline, platform::Behaviour,
                   FIELDS(pushForce, pushHeight, damage, triggerEnter, collisionEnter, effectedTags, hitSound,

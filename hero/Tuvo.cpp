@@ -3,7 +3,10 @@
 #include "hero/Health.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 using platform::Input;
 using platform::Rigidbody;

@@ -4,7 +4,8 @@
 
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 class CharacterMotor;
 class tuvoGrab;

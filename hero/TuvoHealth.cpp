@@ -1,7 +1,7 @@
 #include "hero/TuvoHealth.h"
 
 #include "hero/Health.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(TuvoHealth, platform::Behaviour, FIELDS(player, health))
 

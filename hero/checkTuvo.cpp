@@ -1,7 +1,7 @@
 #include "hero/checkTuvo.h"
 
 #include "hero/pickupTuvo.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(checkTuvo, platform::Behaviour, FIELDS(player, chapterIntro), ROUTINES(ShowCard))
 

@@ -5,7 +5,10 @@
 #include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 
 PLATFORM_REGISTER(deathByFire, platform::Behaviour,

@@ -6,7 +6,8 @@
 #include "hero/lifeControl.h"
 #include "hero/playerStopper.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(drowner, platform::Behaviour,
                   FIELDS(drownPlayer, canDrown, animator, player, mainCam, GuiDeath), ROUTINES(Drown))

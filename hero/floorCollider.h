@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Contact.h"
 
 // A ground-contact flag on a collider object; it writes `PlayerMove.overrideGround`, which nothing reads.
 class floorCollider : public Behaviour {

@@ -5,7 +5,7 @@
 #include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/ScreenTexture.h"
 

@@ -1,6 +1,6 @@
 #include "hero/loader.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 
 PLATFORM_REGISTER(loader, platform::Behaviour, FIELDS(loadobjects, loadGeometry, startloaded))

@@ -7,7 +7,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/TouchControls.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(pickupTuvo, platform::Behaviour,
                   FIELDS(grabbed, haveTuvo, grabdistance, forceDropTuvo, forcePickupTuvo, forceBagEmpty,

@@ -1,7 +1,7 @@
 #include "hero/showTuvoBtn.h"
 
 #include "hero/tuvoBtnCtrl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 #include "platform/storage/Preferences.h"
 
 PLATFORM_REGISTER(showTuvoBtn, platform::Behaviour)

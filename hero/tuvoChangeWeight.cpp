@@ -1,6 +1,8 @@
 #include "hero/tuvoChangeWeight.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "world/switchWeightOff.h"
 
 PLATFORM_REGISTER(tuvoChangeWeight, platform::Behaviour,

@@ -1,7 +1,7 @@
 #include "hero/tuvoDistanceChanger.h"
 
 #include "hero/pickupTuvo.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(tuvoDistanceChanger, platform::Behaviour, FIELDS(newTuvoDistance, revertDistance, player))
 

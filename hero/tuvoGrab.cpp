@@ -3,7 +3,8 @@
 #include "hero/playerStopper.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(tuvoGrab, platform::Behaviour,
                   FIELDS(tuvo, tuvoPos, tuvoPosHand, pickupTuvo, grabdistance, grabSpeed, JumpOutDistance,

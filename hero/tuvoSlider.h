@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 // A slide zone's flag: set while the dog stays inside, cleared when a "TuvoSlide" collider leaves. No
 // component reads it, and the materials and force are not used.

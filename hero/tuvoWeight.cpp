@@ -1,6 +1,7 @@
 #include "hero/tuvoWeight.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(tuvoWeight, platform::Behaviour, FIELDS(root))
 

@@ -3,7 +3,8 @@
 #include "hero/withoutdying.h"
 #include "mobile/AchievementIds.h"
 #include "mobile/PlayServiceControl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(Zorvik::NoSwimmingDetector, platform::Behaviour, FIELDS(deathCheck))
 

@@ -2,7 +2,8 @@
 
 #include "mobile/AchievementIds.h"
 #include "mobile/PlayServiceControl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(Zorvik::SwingAndMissDetector, platform::Behaviour)
 

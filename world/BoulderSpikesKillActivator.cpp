@@ -1,6 +1,6 @@
 #include "world/BoulderSpikesKillActivator.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
 #include "world/spikeButton.h"
 
 PLATFORM_REGISTER(BoulderSpikesKillActivator, platform::Behaviour,

@@ -1,6 +1,6 @@
 #include "world/FallingObjectKill.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "world/killbox.h"
 
 PLATFORM_REGISTER(FallingObjectKill, platform::Behaviour)

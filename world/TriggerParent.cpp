@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(TriggerParent, platform::Behaviour, FIELDS(tagsToCheck, collided, colliding, hitObject))
 

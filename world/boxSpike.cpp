@@ -2,7 +2,9 @@
 
 #include "creatures/sheepShenanigans.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 PLATFORM_REGISTER(boxSpike, platform::Behaviour, FIELDS(inDarkCave))
 

@@ -1,6 +1,6 @@
 #include "world/bringBoxOver.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(bringBoxOver, platform::Behaviour, FIELDS(bringBox))
 

@@ -1,6 +1,6 @@
 #include "world/bringSheepOver.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(bringSheepOver, platform::Behaviour, FIELDS(bringSheep))
 

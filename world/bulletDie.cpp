@@ -1,6 +1,6 @@
 #include "world/bulletDie.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(bulletDie, platform::Behaviour)
 

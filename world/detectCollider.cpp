@@ -1,6 +1,7 @@
 #include "world/detectCollider.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 
 PLATFORM_REGISTER(detectCollider, platform::Behaviour)
 

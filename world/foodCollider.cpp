@@ -1,6 +1,6 @@
 #include "world/foodCollider.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(foodCollider, platform::Behaviour, FIELDS(landed))
 

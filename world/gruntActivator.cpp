@@ -1,7 +1,7 @@
 #include "world/gruntActivator.h"
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(gruntActivator, platform::Behaviour, FIELDS(player))
 

@@ -3,7 +3,10 @@
 #include "hero/DeathCause.h"
 #include "hero/GUIDeaths.h"
 #include "hero/lifeControl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 PLATFORM_REGISTER(killbox, platform::Behaviour,
                   FIELDS(firepit, spikes, bossLaser, boulder, collision, isCrow, isWater, dontCount, canKill,

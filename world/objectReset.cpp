@@ -1,6 +1,8 @@
 #include "world/objectReset.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "world/bringBoxOver.h"
 #include "world/bringSheepOver.h"
 

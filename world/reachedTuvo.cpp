@@ -1,6 +1,6 @@
 #include "world/reachedTuvo.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(reachedTuvo, platform::Behaviour, FIELDS(corvelReachedTuvo, camControls))
 

@@ -1,6 +1,6 @@
 #include "world/spikeButton.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Contact.h"
 
 PLATFORM_REGISTER(spikeButton, platform::Behaviour, FIELDS(spikesOn, startPos, endPos, player))
 

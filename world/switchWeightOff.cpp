@@ -1,6 +1,7 @@
 #include "world/switchWeightOff.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(switchWeightOff, platform::Behaviour, FIELDS(entered, player))
 

@@ -1,6 +1,6 @@
 #include "world/triggerEnter.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(triggerEnter, platform::Behaviour, FIELDS(entered))
 

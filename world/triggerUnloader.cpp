@@ -1,6 +1,6 @@
 #include "world/triggerUnloader.h"
 
-#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
 
 PLATFORM_REGISTER(triggerUnloader, platform::Behaviour, FIELDS(objectToUnload, player))
 

@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/runtime/EngineModule.h"
 
 namespace platform {
@@ -28,15 +33,12 @@ struct ObjectTag {
     float reach = 0.f;    // how far the body can move in the coming step (linear and by its spin)
 };
 
-struct PairKey {
-    uint64_t lo = 0, hi = 0;
-    auto operator<=>(const PairKey&) const = default;
-};
-
 class PhysicsWorld : public EngineModule {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
+    // The current engine's world, or null without a running engine.
+    static PhysicsWorld* Current();
 
     void PhysicsStep(double step) override;
     void TransformChanged(Transform& transform) override;
@@ -74,10 +76,18 @@ public:
     void Wake(Rigidbody& b);
     // Wakes the bodies touching a Bullet object.
     void WakeTouching(const btCollisionObject* object);
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
     double lastStep() const { return lastStep_; }
 
 private:
+    // The stages of a step, in order.
+    void ApplyConstantForces();
+    void FoldQueuedMotion(float dt);
+    void ApplyDrag(float dt);
+    void PrepareManifolds();
+    void RemoveBrokenJoints();
+    void WriteBackPoses();
+
     void LocalPose(const Collider& c, const Rigidbody& body, const btTransform& world, float* out) const;
     // With `later`, the collider's own Bullet object is left for the caller to add to the world.
     void Place(Collider& c, std::vector<Collider*>* later = nullptr);
@@ -96,8 +106,6 @@ private:
     void BuildConstraint(Joint& j);
     void ApplySprings(double step);
     void UpdateJoins();
-    void ScanContacts();
-    void Dispatch();
     void FollowBody(Rigidbody& b);
     void Teleport(Rigidbody& b);
     void WriteBack(Rigidbody& b);
@@ -130,13 +138,7 @@ private:
     double lastStep_ = 0.02;
     Vector3 gravity_;
     std::array<uint32_t, 32> rows_{};
-
-    struct Pair {
-        PairKey key;
-        Ref<Collider> a, b; // a has the lower creation index
-        bool trigger = false;
-    };
-    std::vector<Pair> previous_, current_;
+    ContactTracker contacts_;
 };
 
 } // namespace platform

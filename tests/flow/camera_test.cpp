@@ -6,7 +6,7 @@
 
 #include "flow/SmoothCameraFollow.h"
 #include "hero/lifeControl.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HeroScene.h"

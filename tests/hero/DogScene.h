@@ -4,7 +4,7 @@
 #include <string>
 
 #include "hero/pickupTuvo.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"

@@ -7,7 +7,6 @@
 #include "hero/tuvoGrab.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/Physics.h"
 #include "tests/hero/HazardScene.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "hero/tuvoBtnCtrl.h"
 #include "mobile/DataSyncWatcher.h"
 #include "mobile/SavedGameData.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/storage/Preferences.h"
 #include "tests/hero/HazardScene.h"
 

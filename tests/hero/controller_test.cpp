@@ -6,7 +6,10 @@
 
 #include "hero/PlayerMove.h"
 #include "hero/TuvoController.h"
-#include "platform/physics/Physics.h"
+#include "hero/pickupTuvo.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"

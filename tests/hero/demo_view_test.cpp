@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "hero/GUIDeaths.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"

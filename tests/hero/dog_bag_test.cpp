@@ -10,6 +10,8 @@
 #include "hero/playerStopper.h"
 #include "hero/tuvoBtnCtrl.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DogScene.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hero/tuvoGrab.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "tests/hero/DogScene.h"
 
 using dogtest::Dog;

@@ -14,6 +14,8 @@
 #include "hero/tuvoDistanceChanger.h"
 #include "hero/tuvoGrab.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DogScene.h"
 

@@ -6,6 +6,9 @@
 #include "hero/Health.h"
 #include "hero/Tuvo.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "tests/hero/DogScene.h"
 
 using dogtest::Dog;

@@ -10,6 +10,8 @@
 #include "hero/tuvoSlider.h"
 #include "hero/tuvoWeight.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DogScene.h"
 #include "world/switchWeightOff.h"

@@ -7,7 +7,7 @@
 #include "hero/DealDamage.h"
 #include "hero/Health.h"
 #include "hero/playerStopper.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/hero/HazardScene.h"
 #include "world/triggerTest.h"
 

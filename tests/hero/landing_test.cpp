@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "hero/PlayerMove.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"

@@ -9,7 +9,7 @@
 #include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"

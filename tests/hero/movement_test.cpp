@@ -7,7 +7,10 @@
 
 #include "hero/CharacterMotor.h"
 #include "hero/PlayerMove.h"
-#include "platform/physics/Physics.h"
+#include "hero/pickupTuvo.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 #include "tests/hero/HeroScene.h"

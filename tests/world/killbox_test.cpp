@@ -4,7 +4,8 @@
 
 #include "mobile/DataSyncWatcher.h"
 #include "mobile/SavedGameData.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"

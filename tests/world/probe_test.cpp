@@ -1,7 +1,10 @@
 // Trigger probes, latches and the generic prop reset, in small scenes around the hero's test level.
 #include <gtest/gtest.h>
 
-#include "platform/physics/Physics.h"
+#include "hero/lifeControl.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConstantForce.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 #include "world/TriggerParent.h"

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "creatures/sheepShenanigans.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"
 #include "world/spikeButton.h"

@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/testing/World.h"
 
 using platform::Collider;

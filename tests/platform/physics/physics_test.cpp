@@ -5,8 +5,12 @@
 #include <cstring>
 
 #include "platform/Prelude.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConstantForce.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/testing/World.h"
 
 using platform::ForceMode;

@@ -5,7 +5,15 @@
 #include <fstream>
 
 #include "platform/Prelude.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/SpringJoint.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 

@@ -1,0 +1,18 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/Vector.h"
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center;
+    Vector3 size{1, 1, 1};
+    std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
+    Vector3 shapeCenter() const override { return center; }
+    int Signature(float* out) const override;
+};
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Vector.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/scene/Component.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace platform {
+
+class ContactTracker;
+class PhysicsWorld;
+class Rigidbody;
+struct ObjectTag;
+
+// Base of all collider shapes. A collider belongs to the nearest live body on its object or an ancestor;
+// without one it is static.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    PhysicMaterial material{"Default (Instance)"};
+
+    // Out of line: the Bullet members are incomplete here.
+    Collider();
+    ~Collider() override;
+    Rigidbody* attachedRigidbody() const;
+    // World-space axis-aligned box of the shape as placed now.
+    Bounds bounds() const;
+    Vector3 ClosestPointOnBounds(const Vector3& point) const;
+    bool ReadExtra(std::string_view path, Json& out) const override;
+
+    // --- used by the physics module ---
+    // Builds the shape at a world scale; null when the geometry is unusable (the module logs it).
+    virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const = 0;
+    virtual Vector3 shapeCenter() const = 0;
+    // The geometry fields (at most kSignature values), compared every step so that direct field writes
+    // take effect.
+    static constexpr int kSignature = 8;
+    virtual int Signature(float* out) const = 0;
+
+protected:
+    void Attached() override;
+    void LiveChanged(bool live) override;
+    void Detached() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class ContactTracker;
+    PhysicsWorld* world_ = nullptr;
+    bool registered_ = false;
+    bool placed_ = false;
+    bool poseDirty_ = false;
+    std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionObject> object_; // static colliders and triggers
+    std::unique_ptr<ObjectTag> tag_;
+    Rigidbody* body_ = nullptr;
+    int childIndex_ = -1;                    // in the body's compound
+    float local_[7] = {0, 0, 0, 0, 0, 0, 1}; // pose in the body frame: position, rotation (x, y, z, w)
+    float signature_[kSignature] = {};
+    Vector3 scale_;
+    bool trigger_ = false;
+    int layer_ = -1;
+};
+
+} // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/physics/Contact.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/GameObject.h"
+
+namespace platform {
+
+using namespace physics_internal;
+
+bool ContactTracker::WasTouching(const PairKey& k) const {
+    auto it = std::lower_bound(previous_.begin(), previous_.end(), k,
+                               [](const Pair& p, const PairKey& key) { return p.key < key; });
+    return it != previous_.end() && it->key == k && !it->trigger;
+}
+
+void ContactTracker::Scan(btDispatcher& dispatcher) {
+    current_.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            Collider* c0 = PhysicsWorld::ColliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = PhysicsWorld::ColliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (c0->creationIndex() > c1->creationIndex()) std::swap(c0, c1);
+            PairKey key{c0->creationIndex(), c1->creationIndex()};
+            const bool trigger = c0->trigger_ || c1->trigger_;
+            if (trigger) {
+                if (!c0->body_ && !c1->body_) continue;
+            } else {
+                bool dyn0 = c0->body_ && !c0->body_->isKinematic;
+                bool dyn1 = c1->body_ && !c1->body_->isKinematic;
+                if (!dyn0 && !dyn1) continue;
+            }
+            // Triggers need overlap. A collision also touches where the solver stopped a body at a point
+            // ahead (it arrived there in this step), and keeps touching while a point lasts at Bullet's
+            // breaking distance (not the wider one of a fast pair).
+            bool touching =
+                pt.getDistance() <= 0.f ||
+                (!trigger &&
+                 (pt.m_appliedImpulse > 0.f ||
+                  (WasTouching(key) && pt.getDistance() <= BaseBreaking(m->getBody0(), m->getBody1()))));
+            if (!touching) continue;
+            current_.push_back(Pair{key, c0, c1, trigger});
+        }
+    }
+    std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                   current_.end());
+}
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const Ref<Collider>& selfRef,
+             const Ref<Collider>& otherRef) {
+    std::vector<Ref<Behaviour>> recipients;
+    auto collect = [&](GameObject& g) {
+        if (!g.activeInHierarchy() || g.isRemoving()) return;
+        for (const auto& c : g.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isRemoving())
+                recipients.emplace_back(b);
+    };
+    collect(self.gameObject());
+    Rigidbody* body = self.attachedRigidbody();
+    if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+    Contact contact;
+    if (!trigger) {
+        contact.collider = &other;
+        contact.rigidbody = other.attachedRigidbody();
+        Vector3 vs = body ? body->preSolveVelocity() : Vector3::zero();
+        Vector3 vo = contact.rigidbody ? contact.rigidbody->preSolveVelocity() : Vector3::zero();
+        contact.relativeVelocity = vs - vo;
+    }
+    static const char* const kTrigger[] = {"trigger enter", "trigger stay", "trigger exit"};
+    static const char* const kCollision[] = {"collision enter", "collision stay", "collision exit"};
+    const char* name = (trigger ? kTrigger : kCollision)[static_cast<int>(phase)];
+    for (auto& r : recipients) {
+        Behaviour* b = r.get();
+        // Either side may have gone in an earlier call.
+        if (!b || !selfRef || !otherRef || !b->gameObject().activeInHierarchy()) continue;
+        Engine::Guard(b, name, [&] {
+            if (trigger) {
+                if (phase == Phase::Enter) b->OnTriggerBegin(other);
+                if (phase == Phase::Stay) b->OnTriggerHold(other);
+                if (phase == Phase::Exit) b->OnTriggerEnd(other);
+            } else {
+                if (phase == Phase::Enter) b->OnContactBegin(contact);
+                if (phase == Phase::Stay) b->OnContactHold(contact);
+                if (phase == Phase::Exit) b->OnContactEnd(contact);
+            }
+        });
+    }
+}
+
+} // namespace
+
+void ContactTracker::Dispatch() {
+    struct Event {
+        Pair pair;
+        Phase phase;
+    };
+    std::vector<Event> events;
+    events.reserve(current_.size() + 4);
+    size_t i = 0, j = 0;
+    auto alive = [](const Ref<Collider>& r) {
+        Collider* c = r.get();
+        return c && c->isLive() && c->registered_;
+    };
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+            // Gone: an exit only when both colliders are still there and switched on.
+            if (alive(previous_[i].a) && alive(previous_[i].b)) events.push_back({previous_[i], Phase::Exit});
+            ++i;
+        } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
+            events.push_back({current_[j], Phase::Enter});
+            ++j;
+        } else {
+            if (current_[j].trigger == previous_[i].trigger) {
+                events.push_back({current_[j], Phase::Stay});
+            } else {
+                // The trigger flag changed while touching: one kind of contact ends, the other begins.
+                events.push_back({previous_[i], Phase::Exit});
+                events.push_back({current_[j], Phase::Enter});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    previous_.swap(current_);
+    for (Event& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            const Ref<Collider>& selfRef = side == 0 ? e.pair.a : e.pair.b;
+            const Ref<Collider>& otherRef = side == 0 ? e.pair.b : e.pair.a;
+            Collider* self = selfRef.get();
+            Collider* other = otherRef.get();
+            if (!self || !other) break;
+            Deliver(*self, *other, e.pair.trigger, e.phase, selfRef, otherRef);
+        }
+    }
+}
+
+} // namespace platform
