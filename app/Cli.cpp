@@ -16,6 +16,7 @@
 #include "app/Placeholders.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/scene/FieldPath.h"
@@ -23,7 +24,6 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Preferences.h"
 #if CORVEL_HAS_VIEWER
-#include "platform/render/Screen.h"
 #include "platform/viewer/FrameRenderer.h"
 #include "platform/viewer/Window.h"
 #endif
@@ -226,134 +226,253 @@ private:
     std::string path_;
 };
 
-struct Unlisten {
-    int id;
+class Unlisten {
+public:
+    explicit Unlisten(int id) : id_(id) {}
+    Unlisten(const Unlisten&) = delete;
+    Unlisten& operator=(const Unlisten&) = delete;
     ~Unlisten() {
-        platform::Trace::RemoveListener(id);
+        platform::Trace::RemoveListener(id_);
         platform::Debug::SetEcho(false);
     }
+
+private:
+    int id_;
 };
 
-int Execute(const Options& o, std::ostream& out, std::ostream& err) {
-    std::optional<TempDir> temp;
-    platform::EngineOptions eo;
-    eo.seed = o.seed;
-    eo.userDataDir = o.dataDir;
-    eo.playMode = o.command == "play"; // only a player's run hands URLs to the desktop
-    if (o.dataDir.empty() && o.command != "play") {
-        temp.emplace();
-        if (temp->path().empty()) {
-            err << "corvel: can't make a temporary data directory\n";
-            return 1;
-        }
-        eo.userDataDir = temp->path();
-    }
-    {
-        const std::string dir =
-            eo.userDataDir.empty() ? platform::Engine::DefaultUserDataDir() : eo.userDataDir;
-        if (std::string why = UnusableDirectory(dir); !why.empty()) {
-            err << "corvel: can't use the data directory " << dir << ": " << why << "\n";
-            return 1;
-        }
-    }
+// A player's terminal gets no event lines, only the warnings and errors.
+bool EventLines(const Options& o) {
+    return o.command == "run" || (o.command == "play" && !o.trace.empty());
+}
+bool FrameLines(const Options& o) {
+    return o.command == "run" || !o.watch.empty();
+}
 
+// What every command sets up before it runs: the data directory, the trace listeners, the engine and its
+// first scene. The members go in reverse order, so the engine is gone before its listeners stop.
+struct Session {
+    Session(const Options& options, std::ostream& out, std::ostream& err) : o(options), out(out), err(err) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const Options& o;
+    std::ostream& out;
+    std::ostream& err;
+    platform::EngineOptions engineOptions;
+    std::optional<TempDir> temp;
     std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::trunc);
-        if (!traceFile) {
-            err << "corvel: can't write " << o.trace << "\n";
-            return 1;
+    std::optional<Unlisten> eventListener;
+    std::vector<platform::LogEntry> warnings; // check reports them all, however many
+    std::optional<Unlisten> warningListener;
+    std::unique_ptr<platform::Engine> engine;
+    std::string sceneFile;
+    platform::InputScript script;
+};
+
+// Only a run that isn't a player's gets a fresh temporary data directory, so it never touches saves.
+bool PrepareDataDirectory(Session& s) {
+    platform::EngineOptions& eo = s.engineOptions;
+    eo.seed = s.o.seed;
+    eo.userDataDir = s.o.dataDir;
+    eo.playMode = s.o.command == "play"; // only a player's run hands URLs to the desktop
+    if (s.o.dataDir.empty() && s.o.command != "play") {
+        s.temp.emplace();
+        if (s.temp->path().empty()) {
+            s.err << "corvel: can't make a temporary data directory\n";
+            return false;
+        }
+        eo.userDataDir = s.temp->path();
+    }
+    const std::string dir = eo.userDataDir.empty() ? platform::Engine::DefaultUserDataDir() : eo.userDataDir;
+    if (std::string why = UnusableDirectory(dir); !why.empty()) {
+        s.err << "corvel: can't use the data directory " << dir << ": " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Listening starts before the engine is made: what its start-up reports (a damaged preference file, say)
+// belongs in the trace too. Event lines are written as they happen, so a frame's events come before its
+// frame line.
+bool ListenToTrace(Session& s) {
+    if (!s.o.trace.empty()) {
+        s.traceFile.open(s.o.trace, std::ios::trunc);
+        if (!s.traceFile) {
+            s.err << "corvel: can't write " << s.o.trace << "\n";
+            return false;
         }
     }
-    std::ostream& events = o.trace.empty() ? out : traceFile;
+    std::ostream& events = s.o.trace.empty() ? s.out : s.traceFile;
     platform::Trace::Clear();
-    // A player's terminal gets no event lines, only the warnings and errors.
-    const bool eventLines = o.command == "run" || (o.command == "play" && !o.trace.empty());
-    const bool frameLines = o.command == "run" || !o.watch.empty();
-    // Listening before the engine is made: what its start-up reports (a damaged preference file, say)
-    // belongs in the trace too. Event lines are written as they happen, so a frame's events come before
-    // its frame line.
-    Unlisten unlisten{platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
-        if (eventLines) events << platform::Trace::ToJson(ev).dump() << "\n";
-    })};
-    std::vector<platform::LogEntry> warnings; // check reports them all, however many
-    Unlisten unlistenWarnings{platform::Trace::AddListener([&](const platform::TraceEvent& ev) {
-        if (o.command != "check" || ev.kind != "log") return;
+    const bool eventLines = EventLines(s.o);
+    s.eventListener.emplace(
+        platform::Trace::AddListener([&events, eventLines](const platform::TraceEvent& ev) {
+            if (eventLines) events << platform::Trace::ToJson(ev).dump() << "\n";
+        }));
+    const bool check = s.o.command == "check";
+    s.warningListener.emplace(platform::Trace::AddListener([&s, check](const platform::TraceEvent& ev) {
+        if (!check || ev.kind != "log") return;
         auto level = platform::Debug::LevelFromName(ev.data.value("level", ""));
         if (level >= platform::LogLevel::Warning)
-            warnings.push_back({level, ev.data.value("message", ""), ""});
-    })};
-    std::unique_ptr<platform::Engine> engine;
+            s.warnings.push_back({level, ev.data.value("message", ""), ""});
+    }));
+    return true;
+}
+
+bool StartEngine(Session& s) {
     try {
-        engine = std::make_unique<platform::Engine>(eo);
+        s.engine = std::make_unique<platform::Engine>(s.engineOptions);
     } catch (const std::exception& e) {
-        err << "corvel: " << e.what() << "\n";
-        return 1;
+        s.err << "corvel: " << e.what() << "\n";
+        return false;
     }
     // The player's stored progress is at stake: say so where a person sees it, not only in the trace.
-    if (const auto* prefs = engine->module<platform::PreferenceStore>())
+    if (const auto* prefs = s.engine->module<platform::PreferenceStore>())
         for (const std::string& problem : prefs->loadProblems())
-            err << "corvel: " << problem << "\n";
+            s.err << "corvel: " << problem << "\n";
+    return true;
+}
 
-    std::string scene = o.scene;
+// The scene asked for, or the title scene: build index 0, or until the list has one, its first scene.
+bool LoadFirstScene(Session& s) {
+    std::string scene = s.o.scene;
     if (scene.empty()) {
-        // The title scene is build index 0; until the list has one, its first scene.
         const platform::BuildEntry* title = nullptr;
-        for (const auto& b : engine->project().buildList)
+        for (const auto& b : s.engine->project().buildList)
             if (!title || b.index < title->index) title = &b;
         if (!title) {
-            err << "corvel: the build list of data/project.json is empty\n";
-            return 1;
+            s.err << "corvel: the build list of data/project.json is empty\n";
+            return false;
         }
         scene = title->name;
     }
     int buildIndex = -1;
-    std::string file = ResolveScene(*engine, scene, buildIndex);
+    s.sceneFile = ResolveScene(*s.engine, scene, buildIndex);
 
-    if (o.command == "play" && !eventLines) platform::Debug::SetEcho(true, platform::LogLevel::Warning);
+    if (s.o.command == "play" && !EventLines(s.o))
+        platform::Debug::SetEcho(true, platform::LogLevel::Warning);
 
-    platform::InputScript script;
     try {
-        if (!o.input.empty()) script = platform::InputScript::ParseFile(o.input);
-        engine->LoadSceneFile(file, buildIndex);
+        if (!s.o.input.empty()) s.script = platform::InputScript::ParseFile(s.o.input);
+        s.engine->LoadSceneFile(s.sceneFile, buildIndex);
     } catch (const platform::LoadError& e) {
-        err << "corvel: " << e.what() << "\n";
-        return 1;
+        s.err << "corvel: " << e.what() << "\n";
+        return false;
     }
+    return true;
+}
 
-    if (o.command == "check") {
-        for (const auto& l : warnings)
-            err << file << ": " << platform::Debug::LevelName(l.level) << ": " << l.message << "\n";
-        out << file << ": ok, " << engine->objects().size() << " objects"
-            << (warnings.empty() ? std::string() : ", " + std::to_string(warnings.size()) + " warnings")
-            << "\n";
-        ReportPlaceholders(*engine, file, out);
-        return 0;
-    }
+bool OpenSession(Session& s) {
+    return PrepareDataDirectory(s) && ListenToTrace(s) && StartEngine(s) && LoadFirstScene(s);
+}
 
-    for (const auto& w : o.watch) {
+int Check(Session& s) {
+    for (const auto& l : s.warnings)
+        s.err << s.sceneFile << ": " << platform::Debug::LevelName(l.level) << ": " << l.message << "\n";
+    s.out << s.sceneFile << ": ok, " << s.engine->objects().size() << " objects"
+          << (s.warnings.empty() ? std::string() : ", " + std::to_string(s.warnings.size()) + " warnings")
+          << "\n";
+    ReportPlaceholders(*s.engine, s.sceneFile, s.out);
+    return 0;
+}
+
+bool WatchedPathsExist(Session& s) {
+    for (const auto& w : s.o.watch) {
         Json v;
         std::string why;
         if (!platform::FieldPath::Read(w, v, why)) {
-            err << "corvel: --watch " << w << ": " << why << "\n";
-            return 1;
+            s.err << "corvel: --watch " << w << ": " << why << "\n";
+            return false;
         }
     }
+    return true;
+}
 
-    auto frameLine = [&]() {
-        if (!frameLines) return;
-        Json line = Json::object();
-        line["frame"] = engine->time().frameCount;
-        line["time"] = engine->time().time;
-        Json watch = Json::object();
-        for (const auto& w : o.watch) {
-            Json v;
-            std::string why;
-            watch[w] = platform::FieldPath::Read(w, v, why) ? v : Json(nullptr);
-        }
-        line["watch"] = watch;
-        out << line.dump() << "\n";
+void PrintFrameLine(Session& s) {
+    if (!FrameLines(s.o)) return;
+    Json line = Json::object();
+    line["frame"] = s.engine->time().frameCount;
+    line["time"] = s.engine->time().time;
+    Json watch = Json::object();
+    for (const auto& w : s.o.watch) {
+        Json v;
+        std::string why;
+        watch[w] = platform::FieldPath::Read(w, v, why) ? v : Json(nullptr);
+    }
+    line["watch"] = watch;
+    s.out << line.dump() << "\n";
+}
+
+int Finish(Session& s) {
+    s.out.flush();
+    s.engine->Shutdown();
+    s.engine.reset();
+    return 0;
+}
+
+// The real time one frame should last: what the game asks for, 30 frames a second when it asks for none.
+double TargetFrameTime() {
+    const int fps = platform::Screen::targetFrameRate();
+    return 1.0 / (fps > 0 ? fps : 30);
+}
+
+#if CORVEL_HAS_VIEWER
+// Plays the session in a window. Returns "" when it ran, or why no window could be opened.
+std::string RunWindowed(Session& s) {
+    platform::WindowOptions wo;
+    wo.width = s.o.screenWidth;
+    wo.height = s.o.screenHeight;
+    wo.maxFrames = s.o.frames;
+    wo.beforeFrame = [&s](int f) {
+        platform::Trace::SetFrame(f);
+        s.script.Apply(f);
     };
+    wo.afterFrame = [&s](int) { PrintFrameLine(s); };
+    wo.interrupted = [] { return g_interrupted.load(); };
+    return platform::RunWindow(*s.engine, wo);
+}
+
+bool WriteScreenshots(Session& s, int frame) {
+    for (const auto& [at, file] : s.o.screenshots)
+        if (at == frame) {
+            std::string why = platform::RenderToPng(file, s.o.screenWidth, s.o.screenHeight);
+            if (!why.empty()) {
+                s.err << "corvel: --screenshot: " << why << "\n";
+                return false;
+            }
+        }
+    return true;
+}
+#endif
+
+// Fixed frames of --dt, or with `realTime` frames as long as the game asks for, measured on the clock.
+int RunHeadless(Session& s, bool realTime) {
+    auto clock = std::chrono::steady_clock::now();
+    for (int f = 1; s.o.frames < 0 || f <= s.o.frames; ++f) {
+        if (g_interrupted || s.engine->quitRequested()) break;
+        platform::Trace::SetFrame(f); // what the script does belongs to the frame it names
+        s.script.Apply(f);
+        double dt = s.o.dt;
+        if (realTime) {
+            std::this_thread::sleep_until(clock + std::chrono::duration<double>(TargetFrameTime()));
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - clock).count();
+            clock = now;
+        }
+        s.engine->Frame(dt);
+        PrintFrameLine(s);
+#if CORVEL_HAS_VIEWER
+        if (!WriteScreenshots(s, f)) return 1;
+#endif
+    }
+    return Finish(s);
+}
+
+int Execute(const Options& o, std::ostream& out, std::ostream& err) {
+    Session s(o, out, err);
+    if (!OpenSession(s)) return 1;
+    if (o.command == "check") return Check(s);
+    if (!WatchedPathsExist(s)) return 1;
 
     const bool realTime = o.command == "play";
     if (realTime) {
@@ -363,56 +482,12 @@ int Execute(const Options& o, std::ostream& out, std::ostream& err) {
 #if CORVEL_HAS_VIEWER
     platform::Screen::SetResolution(o.screenWidth, o.screenHeight, false);
     if (realTime) {
-        platform::WindowOptions wo;
-        wo.width = o.screenWidth;
-        wo.height = o.screenHeight;
-        wo.maxFrames = o.frames;
-        wo.beforeFrame = [&](int f) {
-            platform::Trace::SetFrame(f);
-            script.Apply(f);
-        };
-        wo.afterFrame = [&](int) { frameLine(); };
-        wo.interrupted = [] { return g_interrupted.load(); };
-        std::string why = platform::RunWindow(*engine, wo);
-        if (why.empty()) {
-            out.flush();
-            engine->Shutdown();
-            engine.reset();
-            return 0;
-        }
+        std::string why = RunWindowed(s);
+        if (why.empty()) return Finish(s);
         err << "corvel: " << why << "; running headless\n";
     }
 #endif
-    auto clock = std::chrono::steady_clock::now();
-    for (int f = 1; o.frames < 0 || f <= o.frames; ++f) {
-        if (g_interrupted || engine->quitRequested()) break;
-        platform::Trace::SetFrame(f); // what the script does belongs to the frame it names
-        script.Apply(f);
-        double dt = o.dt;
-        if (realTime) {
-            auto next = clock + std::chrono::duration<double>(1.0 / 30.0);
-            std::this_thread::sleep_until(next);
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - clock).count();
-            clock = now;
-        }
-        engine->Frame(dt);
-        frameLine();
-#if CORVEL_HAS_VIEWER
-        for (const auto& [frame, file] : o.screenshots)
-            if (frame == f) {
-                std::string why = platform::RenderToPng(file, o.screenWidth, o.screenHeight);
-                if (!why.empty()) {
-                    err << "corvel: --screenshot: " << why << "\n";
-                    return 1;
-                }
-            }
-#endif
-    }
-    out.flush();
-    engine->Shutdown();
-    engine.reset();
-    return 0;
+    return RunHeadless(s, realTime);
 }
 
 } // namespace

@@ -87,112 +87,146 @@ void PlayerMove::OnCreated() {
 
 void PlayerMove::OnUpdate() {
     playerStopper& stopper = gameObject().Need<playerStopper>();
+    ForgetEnemyHitInBlackout();
+    FollowAimSettings();
+    if (canFly) Fly();
+    ShowLevitationZap(stopper);
+    HoldLockedHeroOnGround(stopper);
+    AnimateHeroAndBag(stopper);
+    // Without the switch the hero keeps his last direction.
+    if (gameObject().Need<TuvoSwitcher>().Switch) ReadControls(stopper);
+    CountTimeOnGround();
+    TakeLanding();
+    ReleaseJump();
+}
 
-    // 1. The respawn blackout.
+void PlayerMove::ForgetEnemyHitInBlackout() {
     if (reset_.noOneCanSee()) hitPlemmowic = false;
+}
 
-    // 2.
+// The mouse aims when the gun and the grab say so.
+void PlayerMove::FollowAimSettings() {
     faceMouse = gunControl().faceMouse;
     useMouse = grabBox->Need<GrabPickups>().useMouse;
+}
 
-    // 3. Debug flight.
-    if (canFly) {
-        accel = 8000;
-        grounded = true;
-        const Ref<GameObject> camera = GameObject::Find("mainCamera");
-        camera->Need<SmoothCameraFollow>().followdistance = Vector3(0, 0, 800);
-        const float v = TouchControls::GetAxisRaw("Vertical");
-        if (v == 1) body().AddForce(Vector3(0, 50, 0));
-        if (v == -1) body().AddForce(Vector3(0, -50, 0));
-    }
+// Debug flight: the camera pulls far back and "Vertical" lifts or drops the hero.
+void PlayerMove::Fly() {
+    accel = 8000;
+    grounded = true;
+    const Ref<GameObject> camera = GameObject::Find("mainCamera");
+    camera->Need<SmoothCameraFollow>().followdistance = Vector3(0, 0, 800);
+    const float v = TouchControls::GetAxisRaw("Vertical");
+    if (v == 1) body().AddForce(Vector3(0, 50, 0));
+    if (v == -1) body().AddForce(Vector3(0, -50, 0));
+}
 
-    // 4.
+// The dog's zap shows while "Zap" is held where levitation is allowed.
+void PlayerMove::ShowLevitationZap(const playerStopper& stopper) {
     tuvoZapTwo->SetActive(TouchControls::GetButton("Zap") &&
                           levitateBounds->Need<levitateStopper>().canlevitate && !stopper.disableInput);
+}
 
-    // 5. A locked hero stops dead on the ground but falls freely.
+// A locked hero stops dead on the ground but falls freely.
+void PlayerMove::HoldLockedHeroOnGround(const playerStopper& stopper) {
     body().drag = grounded && stopper.disableInput ? 99.f : 0.f;
+}
 
-    // 6.
+// The bag on the hero's back follows his run, jump and fall.
+void PlayerMove::AnimateHeroAndBag(const playerStopper& stopper) {
     animator->SetBool("Disable", stopper.disableInput);
     const std::string state = animator->currentStateName(0);
     tuvoAnimator->SetBool("RunBag", state == "Run");
     tuvoAnimator->SetBool("JumpBag", state == "Jump");
     tuvoAnimator->SetBool("FallBag", state == "Fall");
+}
 
-    // 7. The input block; without the switch the hero keeps his last direction.
-    if (gameObject().Need<TuvoSwitcher>().Switch) {
-        if (TouchControls::GetButtonDown("SwitchHero") && canSwitchHero) {
-            if (!TuvoMode)
-                ToDog();
-            else
-                ToHero(true);
+void PlayerMove::ReadControls(const playerStopper& stopper) {
+    SwitchBetweenHeroAndDog();
+    // Last frame's values: both are refreshed at the end of this step.
+    if (!stopper.disableInput) direction = screenMovementRight * h;
+    AnimateRunning();
+    ChooseMovementRates();
+    screenMovementSpace = Quaternion::Euler(0, mainCam->transform().eulerAngles().y, 0);
+    screenMovementRight = screenMovementSpace * Vector3(1, 0, 0);
+    h = TouchControls::GetAxisRaw("Horizontal");
+}
+
+void PlayerMove::SwitchBetweenHeroAndDog() {
+    if (TouchControls::GetButtonDown("SwitchHero") && canSwitchHero) {
+        if (!TuvoMode)
+            ToDog();
+        else
+            ToHero(true);
+    }
+    if (TuvoMode && TouchControls::GetButtonDown("Tuvodrop") && tuvoGrab->grabbed) ToHero(false);
+}
+
+// Running, and running backwards while aiming at a target behind the hero.
+void PlayerMove::AnimateRunning() {
+    if (h >= 0.2f || h <= -0.2f)
+        animator->SetBool("CanRun", true);
+    else if (h == 0)
+        animator->SetBool("CanRun", false);
+
+    if (animator && !useMouse) {
+        const float raV = TouchControls::GetAxis("RA_Vertical");
+        const float raH = TouchControls::GetAxis("RA_Horizontal");
+        bool backwards = false;
+        if (!(std::fabs(raV) < 0.0001f && std::fabs(raH) < 0.0001f && !LiftTrageting)) {
+            const float tx = target->position().x;
+            const float px = transform().position().x;
+            backwards = (tx > px && direction.x <= 0) || (tx <= px && direction.x > 0);
         }
-        if (TuvoMode && TouchControls::GetButtonDown("Tuvodrop") && tuvoGrab->grabbed) ToHero(false);
-
-        // Last frame's values: both are refreshed at the end of this block.
-        if (!stopper.disableInput) direction = screenMovementRight * h;
-
-        if (h >= 0.2f || h <= -0.2f)
-            animator->SetBool("CanRun", true);
-        else if (h == 0)
-            animator->SetBool("CanRun", false);
-
-        if (animator && !useMouse) {
-            const float raV = TouchControls::GetAxis("RA_Vertical");
-            const float raH = TouchControls::GetAxis("RA_Horizontal");
-            bool backwards = false;
-            if (!(std::fabs(raV) < 0.0001f && std::fabs(raH) < 0.0001f && !LiftTrageting)) {
-                const float tx = target->position().x;
-                const float px = transform().position().x;
-                backwards = (tx > px && direction.x <= 0) || (tx <= px && direction.x > 0);
-            }
-            if (backwards) {
-                RunBackwards = true;
-                animator->SetFloat("RunBackSign", -1);
-                if (!gunControl().disablePointers) animator->SetBool("RunBackwards", true);
-            } else {
-                RunBackwards = false;
-                animator->SetBool("RunBackwards", false);
-                animator->SetFloat("RunBackSign", 1);
-            }
+        if (backwards) {
+            RunBackwards = true;
+            animator->SetFloat("RunBackSign", -1);
+            if (!gunControl().disablePointers) animator->SetBool("RunBackwards", true);
+        } else {
+            RunBackwards = false;
+            animator->SetBool("RunBackwards", false);
+            animator->SetFloat("RunBackSign", 1);
         }
-
-        if (animator) {
-            animator->SetFloat("DistanceToTarget", characterMotor->DistanceToTarget);
-            animator->SetBool("Grounded", grounded);
-        }
-
-        curAccel = grounded ? accel : airAccel;
-        if (RunBackwards) curAccel *= 0.5f;
-        curDecel = grounded ? decel : airDecel;
-        curRotateSpeed = grounded ? rotateSpeed : airRotateSpeed;
-
-        screenMovementSpace = Quaternion::Euler(0, mainCam->transform().eulerAngles().y, 0);
-        screenMovementRight = screenMovementSpace * Vector3(1, 0, 0);
-
-        h = TouchControls::GetAxisRaw("Horizontal");
     }
 
-    // 8.
-    groundedCount = grounded ? groundedCount + Time::deltaTime() : 0.f;
+    if (animator) {
+        animator->SetFloat("DistanceToTarget", characterMotor->DistanceToTarget);
+        animator->SetBool("Grounded", grounded);
+    }
+}
 
-    // 9. Landing.
+// On the ground or in the air; running backwards halves the acceleration.
+void PlayerMove::ChooseMovementRates() {
+    curAccel = grounded ? accel : airAccel;
+    if (RunBackwards) curAccel *= 0.5f;
+    curDecel = grounded ? decel : airDecel;
+    curRotateSpeed = grounded ? rotateSpeed : airRotateSpeed;
+}
+
+// How long the hero has stood; a jump soon after landing chains into the next jump of the row.
+void PlayerMove::CountTimeOnGround() {
+    groundedCount = grounded ? groundedCount + Time::deltaTime() : 0.f;
+}
+
+// Touching down plays the landing sound once and gives back the double jump.
+void PlayerMove::TakeLanding() {
     if (!grounded) {
         canLand = true;
-    } else {
-        if (canLand) {
-            canLand = false;
-            OneShot("event:/Corvel/Corvel_Land", transform().position());
-        }
-        canDblJump = true;
-        no_hand_pointing = false;
-        animator->SetBool("DblJump", false);
-        // The carried dog's machine is optional, as in the physics step.
-        if (tuvoanimator) tuvoanimator->SetBool("DblJump", false);
+        return;
     }
+    if (canLand) {
+        canLand = false;
+        OneShot("event:/Corvel/Corvel_Land", transform().position());
+    }
+    canDblJump = true;
+    no_hand_pointing = false;
+    animator->SetBool("DblJump", false);
+    // The carried dog's machine is optional, as in the physics step.
+    if (tuvoanimator) tuvoanimator->SetBool("DblJump", false);
+}
 
-    // 10.
+// Letting go of "Jump" allows the next jump.
+void PlayerMove::ReleaseJump() {
     if (TouchControls::GetButtonUp("Jump")) {
         canJump = true;
         _jumpPressed = false;

@@ -13,6 +13,7 @@ class pickupTuvo;
 class TuvoController;
 class GrabPickups;
 class GunControl;
+class playerStopper;
 
 // The hero's movement controller on "Player": on-screen "Horizontal" becomes pushes through the motor,
 // floor probes decide the ground, "Jump" runs the jump chain and (with the dog in the bag) the double
@@ -102,6 +103,21 @@ public:
     void OnContactEnd(const platform::Contact& contact) override;
 
 private:
+    // OnUpdate's steps, in order.
+    void ForgetEnemyHitInBlackout();
+    void FollowAimSettings();
+    void Fly();
+    void ShowLevitationZap(const playerStopper& stopper);
+    void HoldLockedHeroOnGround(const playerStopper& stopper);
+    void AnimateHeroAndBag(const playerStopper& stopper);
+    void ReadControls(const playerStopper& stopper);
+    void SwitchBetweenHeroAndDog();
+    void AnimateRunning();
+    void ChooseMovementRates();
+    void CountTimeOnGround();
+    void TakeLanding();
+    void ReleaseJump();
+
     bool IsGrounded();
     void ToDog();
     void ToHero(bool touchPush);

@@ -25,11 +25,21 @@ void lifeControl::OnUpdate() {
     pickupTuvo& bag = gameObject().Need<pickupTuvo>();
     const float now = Time::time();
     const float dt = Time::deltaTime();
-
-    // 1. The dog drops out of the bag while a ragdoll death is pending.
+    // The dog drops out of the bag while a ragdoll death is pending.
     if (dieFallSpikes && bag.haveTuvo) bag.grabbed = false;
+    RunBlackout();
+    TakeDeathRequests(now);
+    HoldCameraWhileDeathWaits(now);
+    playerStopper& stopper = gameObject().Need<playerStopper>();
+    LockForFire(stopper, now);
+    LockForImpale(stopper, now);
+    FadeForDeath(now, dt);
+    if (bag.haveTuvo) DimAwayFromDog(dt);
+}
 
-    // 2. Strictly above 0.7: the blackout begins (or goes on).
+// The blackout begins (or goes on) strictly above 0.7 and ends strictly below; exactly 0.7 leaves the
+// flag as it is. Every blackout frame puts the hero back.
+void lifeControl::RunBlackout() {
     if (Alpha() > 0.7f) {
         transform().SetRotation(respawnRot);
         noOneCanSee = true;
@@ -38,19 +48,18 @@ void lifeControl::OnUpdate() {
             platform::AudioSystem::Get().PlayOneShot("event:/Corvel/Corvel_reset", transform().position());
         }
     }
-
-    // 3. Strictly below 0.7 it ends; exactly 0.7 leaves the flag as it is.
     if (Alpha() < 0.7f) {
         playResetSound = true;
         noOneCanSee = false;
     } else if (noOneCanSee) {
         RespawnStep();
     }
+}
 
-    // 4. The respawn time before this frame's requests are taken.
+// Every raised request is taken; the last one sets the respawn time. The fade starts from the respawn
+// time before this frame's requests.
+void lifeControl::TakeDeathRequests(float now) {
     fadeTimer = respawnTimer - 1.5f;
-
-    // 5. Every raised request is taken; the last one sets the respawn time.
     if (dieFall) {
         dieFall = false;
         canDie = true;
@@ -73,23 +82,28 @@ void lifeControl::OnUpdate() {
         canDie = true;
         respawnTimer = now + 2;
     }
+}
 
-    // 6, 7. The camera holds still for the whole wait.
+// The camera holds still for the whole wait and follows again once the respawn time has passed.
+void lifeControl::HoldCameraWhileDeathWaits(float now) {
     if (respawnTimer < now && canDie) {
         canDie = false;
         myCamera->Need<SmoothCameraFollow>().damping = 2;
     }
     if (respawnTimer > now) myCamera->Need<SmoothCameraFollow>().damping = 0;
+}
 
-    // 8. Fire lock.
-    playerStopper& stopper = gameObject().Need<playerStopper>();
+// A burning hero can neither move, jump nor shoot, nor burn again, until his fire time is over.
+void lifeControl::LockForFire(playerStopper& stopper, float now) {
     if (respawnTimerFire > now) {
         canDieFallFire = false;
         stopper.disableInput = stopper.disableJump = stopper.disableShoot = true;
     }
     if (respawnTimerFire < now) canDieFallFire = true;
+}
 
-    // 9. Impale lock.
+// An impaled hero is locked and held in place until his impale time is over; `playerNotMine` marks it.
+void lifeControl::LockForImpale(playerStopper& stopper, float now) {
     if (respawnTimerImpale > now) {
         canDieFallImpale = false;
         stopper.disableInput = stopper.disableJump = stopper.disableShoot = true;
@@ -100,17 +114,20 @@ void lifeControl::OnUpdate() {
         canDieFallImpale = true;
         playerNotMine = false;
     }
+}
 
-    // 10, 11. Both fades apply in order, so competing ones settle at a balance.
+// To black once a pending death's fade time has come, back to clear after the respawn time. Both apply
+// in order, so competing fades settle at a balance.
+void lifeControl::FadeForDeath(float now, float dt) {
     if (fadeTimer < now && canDie) StepOverlay(Color::black(), dt);
     if (respawnTimer < now) StepOverlay(Color::clear(), dt);
+}
 
-    // 12. The dog leash.
-    if (bag.haveTuvo) {
-        const float d = Vector3::Distance(transform().position(), tuvo->transform().position());
-        if (d > 150) StepOverlay(Color::black(), dt * d / 500);
-        if (d > tuvoResetDistance) StepOverlay(Color::black(), dt * 10);
-    }
+// The dog leash: far from the dog the screen darkens, past the reset distance fast.
+void lifeControl::DimAwayFromDog(float dt) {
+    const float d = Vector3::Distance(transform().position(), tuvo->transform().position());
+    if (d > 150) StepOverlay(Color::black(), dt * d / 500);
+    if (d > tuvoResetDistance) StepOverlay(Color::black(), dt * 10);
 }
 
 float lifeControl::Alpha() const {

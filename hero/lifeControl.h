@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Prelude.h"
 
+class playerStopper;
+
 // The hero's life controller on "Player": takes death requests, darkens its full-screen overlay, raises
 // the respawn blackout flag `noOneCanSee`, puts the hero back at his respawn pose in every blackout frame,
 // runs the fire and impale locks, holds the game camera while a death waits, and dims the screen when the
@@ -39,6 +41,15 @@ public:
     void OnUpdate() override;
 
 private:
+    // OnUpdate's steps, in order.
+    void RunBlackout();
+    void TakeDeathRequests(float now);
+    void HoldCameraWhileDeathWaits(float now);
+    void LockForFire(playerStopper& stopper, float now);
+    void LockForImpale(playerStopper& stopper, float now);
+    void FadeForDeath(float now, float dt);
+    void DimAwayFromDog(float dt);
+
     float Alpha() const;
     // One step of the overlay toward `to` at rate k (factor clamped to [0, 1]).
     void StepOverlay(const Color& to, float k);

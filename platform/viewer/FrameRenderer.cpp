@@ -157,6 +157,12 @@ SDL_Color ToSdl(const Color& c) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
+// The colour packed as DrawText takes it.
+unsigned Rgba(const Color& c) {
+    SDL_Color s = ToSdl(c);
+    return (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a;
+}
+
 void FillRect(SDL_Renderer* r, float x, float y, float w, float h, const Color& c) {
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(r, s.r, s.g, s.b, s.a);
@@ -221,97 +227,111 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
 void FrameRenderer::Draw() {
     Screen::SetResolution(width_, height_, Screen::fullScreen());
     Camera* cam = Camera::main();
-    Color background = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1);
-    SDL_Color bg = ToSdl(background);
+    ClearToBackground(cam);
+    if (cam) {
+        DrawObjects(*cam);
+        DrawLines(*cam);
+    }
+    DrawGuiPass();
+    DrawRetainedUi();
+    DrawScreenTextures();
+}
+
+void FrameRenderer::ClearToBackground(const Camera* cam) {
+    SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1));
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+// Triangles projected through the camera, sorted far to near.
+void FrameRenderer::DrawObjects(Camera& cam) {
     const float h = static_cast<float>(height_);
-
-    // Objects: triangles projected through the main camera, sorted far to near.
-    if (cam) {
-        const Vector3 camPos = cam->transform().position();
-        const Vector3 camFwd = cam->transform().forward();
-        const Vector3 light = Vector3(-0.35f, 0.8f, -0.5f).normalized();
-        std::vector<ScreenTri> tris;
-        for (Renderer* r : FindObjectsOfType<Renderer>()) {
-            if (!r->isLive() || dynamic_cast<LineRenderer*>(r)) continue;
-            std::string shape;
-            Matrix4x4 local;
-            if (!ShapeOf(*r, shape, local)) continue;
-            Matrix4x4 world = r->transform().localToWorldMatrix() * local;
-            Color color = r->material().color;
-            for (const Tri& t : Mesh(shape)) {
-                Vector3 p[3] = {world.MultiplyPoint3x4(t.a), world.MultiplyPoint3x4(t.b),
-                                world.MultiplyPoint3x4(t.c)};
-                Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]).normalized();
-                Vector3 centre = (p[0] + p[1] + p[2]) / 3.f;
-                Vector3 toEye = cam->orthographic ? -camFwd : camPos - centre;
-                if (Vector3::Dot(n, toEye) < 0) n = -n; // flat shapes and either winding: face the eye
-                ScreenTri st;
-                bool behind = false;
-                float depth = 0;
-                for (int i = 0; i < 3; ++i) {
-                    Vector3 s = cam->WorldToScreenPoint(p[i]);
-                    if (s.z < cam->nearClipPlane) behind = true;
-                    depth += s.z;
-                    st.v[i].position = SDL_FPoint{s.x, h - s.y};
-                    st.v[i].tex_coord = SDL_FPoint{0, 0};
-                }
-                if (behind) continue;
-                float shade = 0.55f + 0.45f * std::max(0.f, Vector3::Dot(n, light));
-                SDL_Color c = ToSdl(Color(color.r * shade, color.g * shade, color.b * shade, color.a));
-                for (auto& v : st.v)
-                    v.color = c;
-                st.depth = depth / 3;
-                tris.push_back(st);
+    const Vector3 camPos = cam.transform().position();
+    const Vector3 camFwd = cam.transform().forward();
+    const Vector3 light = Vector3(-0.35f, 0.8f, -0.5f).normalized();
+    std::vector<ScreenTri> tris;
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+        if (!r->isLive() || dynamic_cast<LineRenderer*>(r)) continue;
+        std::string shape;
+        Matrix4x4 local;
+        if (!ShapeOf(*r, shape, local)) continue;
+        Matrix4x4 world = r->transform().localToWorldMatrix() * local;
+        Color color = r->material().color;
+        for (const Tri& t : Mesh(shape)) {
+            Vector3 p[3] = {world.MultiplyPoint3x4(t.a), world.MultiplyPoint3x4(t.b),
+                            world.MultiplyPoint3x4(t.c)};
+            Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]).normalized();
+            Vector3 centre = (p[0] + p[1] + p[2]) / 3.f;
+            Vector3 toEye = cam.orthographic ? -camFwd : camPos - centre;
+            if (Vector3::Dot(n, toEye) < 0) n = -n; // flat shapes and either winding: face the eye
+            ScreenTri st;
+            bool behind = false;
+            float depth = 0;
+            for (int i = 0; i < 3; ++i) {
+                Vector3 s = cam.WorldToScreenPoint(p[i]);
+                if (s.z < cam.nearClipPlane) behind = true;
+                depth += s.z;
+                st.v[i].position = SDL_FPoint{s.x, h - s.y};
+                st.v[i].tex_coord = SDL_FPoint{0, 0};
             }
-        }
-        std::stable_sort(tris.begin(), tris.end(),
-                         [](const ScreenTri& a, const ScreenTri& b) { return a.depth > b.depth; });
-        std::vector<SDL_Vertex> verts;
-        verts.reserve(tris.size() * 3);
-        for (auto& t : tris)
-            verts.insert(verts.end(), t.v, t.v + 3);
-        if (!verts.empty())
-            SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
-
-        // Line renderers: each segment a quad of its width at that depth.
-        for (LineRenderer* l : FindObjectsOfType<LineRenderer>()) {
-            if (!l->isLive() || l->positions.size() < 2) continue;
-            SDL_Color c = ToSdl(l->material().color);
-            std::vector<SDL_Vertex> q;
-            size_t n = l->positions.size();
-            for (size_t i = 0; i + 1 < n; ++i) {
-                Vector3 a =
-                    l->useWorldSpace ? l->positions[i] : l->transform().TransformPoint(l->positions[i]);
-                Vector3 b = l->useWorldSpace ? l->positions[i + 1]
-                                             : l->transform().TransformPoint(l->positions[i + 1]);
-                Vector3 sa = cam->WorldToScreenPoint(a), sb = cam->WorldToScreenPoint(b);
-                if (sa.z < cam->nearClipPlane || sb.z < cam->nearClipPlane) continue;
-                float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
-                      t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                auto pixels = [&](float width, const Vector3& s, const Vector3& w) {
-                    Vector3 side = cam->WorldToScreenPoint(w + cam->transform().right() * width);
-                    return std::max(1.f, std::abs(side.x - s.x));
-                };
-                float wa = pixels(Mathf::Lerp(l->startWidth, l->endWidth, t0), sa, a) / 2;
-                float wb = pixels(Mathf::Lerp(l->startWidth, l->endWidth, t1), sb, b) / 2;
-                Vector2 d(sb.x - sa.x, -(sb.y - sa.y));
-                Vector2 perp = Vector2(-d.y, d.x).normalized();
-                if (perp.sqrMagnitude() == 0) continue;
-                SDL_FPoint A{sa.x, h - sa.y}, B{sb.x, h - sb.y};
-                SDL_Vertex v0{{A.x + perp.x * wa, A.y + perp.y * wa}, c, {0, 0}};
-                SDL_Vertex v1{{A.x - perp.x * wa, A.y - perp.y * wa}, c, {0, 0}};
-                SDL_Vertex v2{{B.x + perp.x * wb, B.y + perp.y * wb}, c, {0, 0}};
-                SDL_Vertex v3{{B.x - perp.x * wb, B.y - perp.y * wb}, c, {0, 0}};
-                q.insert(q.end(), {v0, v1, v2, v1, v3, v2});
-            }
-            if (!q.empty())
-                SDL_RenderGeometry(renderer_, nullptr, q.data(), static_cast<int>(q.size()), nullptr, 0);
+            if (behind) continue;
+            float shade = 0.55f + 0.45f * std::max(0.f, Vector3::Dot(n, light));
+            SDL_Color c = ToSdl(Color(color.r * shade, color.g * shade, color.b * shade, color.a));
+            for (auto& v : st.v)
+                v.color = c;
+            st.depth = depth / 3;
+            tris.push_back(st);
         }
     }
+    std::stable_sort(tris.begin(), tris.end(),
+                     [](const ScreenTri& a, const ScreenTri& b) { return a.depth > b.depth; });
+    std::vector<SDL_Vertex> verts;
+    verts.reserve(tris.size() * 3);
+    for (auto& t : tris)
+        verts.insert(verts.end(), t.v, t.v + 3);
+    if (!verts.empty())
+        SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
 
-    // The GUI pass of the frame, in call order (rectangles from the top-left).
+// Each segment of a line renderer is a quad of its width at that depth.
+void FrameRenderer::DrawLines(Camera& cam) {
+    const float h = static_cast<float>(height_);
+    for (LineRenderer* l : FindObjectsOfType<LineRenderer>()) {
+        if (!l->isLive() || l->positions.size() < 2) continue;
+        SDL_Color c = ToSdl(l->material().color);
+        std::vector<SDL_Vertex> q;
+        size_t n = l->positions.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            Vector3 a = l->useWorldSpace ? l->positions[i] : l->transform().TransformPoint(l->positions[i]);
+            Vector3 b =
+                l->useWorldSpace ? l->positions[i + 1] : l->transform().TransformPoint(l->positions[i + 1]);
+            Vector3 sa = cam.WorldToScreenPoint(a), sb = cam.WorldToScreenPoint(b);
+            if (sa.z < cam.nearClipPlane || sb.z < cam.nearClipPlane) continue;
+            float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
+                  t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            auto pixels = [&](float width, const Vector3& s, const Vector3& w) {
+                Vector3 side = cam.WorldToScreenPoint(w + cam.transform().right() * width);
+                return std::max(1.f, std::abs(side.x - s.x));
+            };
+            float wa = pixels(Mathf::Lerp(l->startWidth, l->endWidth, t0), sa, a) / 2;
+            float wb = pixels(Mathf::Lerp(l->startWidth, l->endWidth, t1), sb, b) / 2;
+            Vector2 d(sb.x - sa.x, -(sb.y - sa.y));
+            Vector2 perp = Vector2(-d.y, d.x).normalized();
+            if (perp.sqrMagnitude() == 0) continue;
+            SDL_FPoint A{sa.x, h - sa.y}, B{sb.x, h - sb.y};
+            SDL_Vertex v0{{A.x + perp.x * wa, A.y + perp.y * wa}, c, {0, 0}};
+            SDL_Vertex v1{{A.x - perp.x * wa, A.y - perp.y * wa}, c, {0, 0}};
+            SDL_Vertex v2{{B.x + perp.x * wb, B.y + perp.y * wb}, c, {0, 0}};
+            SDL_Vertex v3{{B.x - perp.x * wb, B.y - perp.y * wb}, c, {0, 0}};
+            q.insert(q.end(), {v0, v1, v2, v1, v3, v2});
+        }
+        if (!q.empty())
+            SDL_RenderGeometry(renderer_, nullptr, q.data(), static_cast<int>(q.size()), nullptr, 0);
+    }
+}
+
+// The GUI pass of the frame, in call order (rectangles from the top-left).
+void FrameRenderer::DrawGuiPass() {
     std::vector<GuiCommand> gui = Gui::drawList();
     std::stable_sort(gui.begin(), gui.end(),
                      [](const GuiCommand& a, const GuiCommand& b) { return a.depth > b.depth; });
@@ -321,14 +341,15 @@ void FrameRenderer::Draw() {
         } else {
             Color c(g.color.r * g.style.textColor.r, g.color.g * g.style.textColor.g,
                     g.color.b * g.style.textColor.b, g.color.a * g.style.textColor.a);
-            SDL_Color s = ToSdl(c);
-            DrawText(g.text, g.rect.x, g.rect.y, g.rect.width, g.rect.height, g.style.fontSize,
-                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a,
+            DrawText(g.text, g.rect.x, g.rect.y, g.rect.width, g.rect.height, g.style.fontSize, Rgba(c),
                      g.style.alignment);
         }
     }
+}
 
-    // Retained UI: images (with their fill) and texts, in creation order, by canvas order.
+// Images (with their fill) and texts, in creation order, by canvas order.
+void FrameRenderer::DrawRetainedUi() {
+    const float h = static_cast<float>(height_);
     struct Element {
         Graphic* g;
         int order;
@@ -350,14 +371,15 @@ void FrameRenderer::Draw() {
             FillRect(renderer_, r.x, top, r.width * std::clamp(img->fillAmount, 0.f, 1.f), r.height,
                      img->color);
         } else if (auto* text = dynamic_cast<Text*>(e.g)) {
-            SDL_Color s = ToSdl(text->color);
-            DrawText(text->text, r.x, top, r.width, r.height, text->fontSize,
-                     (unsigned(s.r) << 24) | (unsigned(s.g) << 16) | (unsigned(s.b) << 8) | s.a,
+            DrawText(text->text, r.x, top, r.width, r.height, text->fontSize, Rgba(text->color),
                      text->alignment);
         }
     }
+}
 
-    // Screen-space textures (on-screen sticks and full-screen overlays), lowest depth first.
+// On-screen sticks and full-screen overlays, lowest depth first.
+void FrameRenderer::DrawScreenTextures() {
+    const float h = static_cast<float>(height_);
     std::vector<ScreenTexture*> textures;
     for (ScreenTexture* t : FindObjectsOfType<ScreenTexture>())
         if (t->isLive()) textures.push_back(t);

@@ -7,6 +7,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
+class Camera;
+
 // Draws the current engine's render state with SDL's 2D renderer: every visible object as a flat-shaded
 // placeholder shape through the main camera, line renderers, then the GUI pass, the retained UI and the
 // screen-space textures. Works offscreen on a software renderer, so it needs no display or GPU.
@@ -21,6 +23,12 @@ public:
     void Draw();
 
 private:
+    void ClearToBackground(const Camera* cam);
+    void DrawObjects(Camera& cam);
+    void DrawLines(Camera& cam);
+    void DrawGuiPass();
+    void DrawRetainedUi();
+    void DrawScreenTextures();
     TTF_Font* Font(int size);
     void DrawText(const std::string& text, float x, float y, float w, float h, int size, unsigned rgba,
                   const std::string& alignment);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "platform/input/Input.h"
@@ -82,128 +83,211 @@ int ButtonIndex(Uint8 b) {
     }
 }
 
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+
+// One play session in a window: each frame takes the window's events into the input layers, waits out
+// the frame time the game asks for, steps the engine and shows the frame.
+class WindowSession {
+public:
+    WindowSession(Engine& engine, const WindowOptions& options)
+        : engine_(engine), options_(options), input_(engine.module<InputModule>()), width_(options.width),
+          height_(options.height) {}
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+    ~WindowSession() { Close(); }
+
+    // "" when the window is open, else why it isn't.
+    std::string Open();
+    void Play();
+
+private:
+    void Close();
+    bool ShouldStop() const;
+    void TakeEvents();
+    void TakeEvent(const SDL_Event& ev);
+    void Resize(int width, int height);
+    void PressMouseButton(const SDL_MouseButtonEvent& ev);
+    void MoveMouse(const SDL_MouseMotionEvent& ev);
+    void TouchFinger(const SDL_TouchFingerEvent& ev, Uint32 type);
+    void PlugPad(int deviceIndex);
+    void UnplugPad(SDL_JoystickID id);
+    // Real seconds since the last frame, having waited until the game's frame time was up.
+    double WaitForFrameTime();
+    void PlayFrame(int f);
+
+    Engine& engine_;
+    const WindowOptions& options_;
+    InputModule* input_;
+    bool initialised_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::optional<FrameRenderer> frame_; // closes only its fonts, so it may outlive the renderer
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    int width_, height_;
+    std::chrono::steady_clock::time_point clock_ = std::chrono::steady_clock::now();
+    bool closed_ = false;    // the player closed the window
+    bool mouseDown_ = false; // the left button, which is also a finger
+};
+
+std::string WindowSession::Open() {
+    if (SDL_InitSubSystem(kSubsystems) != 0) return std::string("no display (") + SDL_GetError() + ")";
+    initialised_ = true;
+    window_ = SDL_CreateWindow("Corvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) return std::string("no display (") + SDL_GetError() + ")";
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return std::string("can't draw in the window (") + SDL_GetError() + ")";
+    frame_.emplace(renderer_, width_, height_);
+    clock_ = std::chrono::steady_clock::now();
+    return "";
+}
+
+void WindowSession::Close() {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad);
+    pads_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (initialised_) SDL_QuitSubSystem(kSubsystems);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    initialised_ = false;
+}
+
+void WindowSession::Play() {
+    for (int f = 1; !closed_ && (options_.maxFrames < 0 || f <= options_.maxFrames); ++f) {
+        TakeEvents();
+        if (ShouldStop()) break;
+        PlayFrame(f);
+    }
+}
+
+bool WindowSession::ShouldStop() const {
+    return closed_ || (options_.interrupted && options_.interrupted()) || engine_.quitRequested();
+}
+
+void WindowSession::PlayFrame(int f) {
+    if (options_.beforeFrame) options_.beforeFrame(f);
+    engine_.Frame(WaitForFrameTime());
+    frame_->Draw();
+    SDL_RenderPresent(renderer_);
+    if (options_.afterFrame) options_.afterFrame(f);
+}
+
+double WindowSession::WaitForFrameTime() {
+    const int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 30;
+    std::this_thread::sleep_until(clock_ + std::chrono::duration<double>(1.0 / fps));
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - clock_).count();
+    clock_ = now;
+    return dt;
+}
+
+void WindowSession::TakeEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        TakeEvent(ev);
+}
+
+void WindowSession::TakeEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize(ev.window.data1, ev.window.data2);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (ev.key.repeat) break;
+        if (auto k = KeyOf(ev.key.keysym.sym); k && input_) input_->SetKey(*k, ev.type == SDL_KEYDOWN);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        PressMouseButton(ev.button);
+        break;
+    case SDL_MOUSEMOTION:
+        MoveMouse(ev.motion);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        TouchFinger(ev.tfinger, ev.type);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        PlugPad(ev.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        UnplugPad(ev.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (input_)
+            input_->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::GamepadButton0) +
+                                                ButtonIndex(ev.cbutton.button)),
+                           ev.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (input_) input_->SetGamepadAxis(ev.caxis.axis, static_cast<float>(ev.caxis.value) / 32767.f);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowSession::Resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    frame_->Resize(width, height);
+}
+
+void WindowSession::PressMouseButton(const SDL_MouseButtonEvent& ev) {
+    const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+    const int button = ev.button == SDL_BUTTON_LEFT ? 0 : ev.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    const Vector2 p(static_cast<float>(ev.x), static_cast<float>(height_ - ev.y));
+    if (input_) {
+        input_->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
+        input_->SetMousePosition(p);
+        // The left button is a finger, so on-screen sticks and buttons work with a mouse.
+        if (button == 0) input_->SetTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+    }
+    if (button == 0) mouseDown_ = down;
+}
+
+void WindowSession::MoveMouse(const SDL_MouseMotionEvent& ev) {
+    const Vector2 p(static_cast<float>(ev.x), static_cast<float>(height_ - ev.y));
+    if (!input_) return;
+    input_->SetMousePosition(p);
+    if (mouseDown_) input_->SetTouch(0, TouchPhase::Moved, p);
+}
+
+void WindowSession::TouchFinger(const SDL_TouchFingerEvent& ev, Uint32 type) {
+    const Vector2 p(ev.x * static_cast<float>(width_), (1 - ev.y) * static_cast<float>(height_));
+    const TouchPhase phase = type == SDL_FINGERDOWN ? TouchPhase::Began
+                             : type == SDL_FINGERUP ? TouchPhase::Ended
+                                                    : TouchPhase::Moved;
+    if (input_) input_->SetTouch(static_cast<int>(ev.fingerId % 1000) + 1, phase, p);
+}
+
+void WindowSession::PlugPad(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+}
+
+void WindowSession::UnplugPad(SDL_JoystickID id) {
+    if (auto it = pads_.find(id); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+    }
+}
+
 } // namespace
 
 std::string RunWindow(Engine& engine, const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-        return std::string("no display (") + SDL_GetError() + ")";
-    SDL_Window* window = SDL_CreateWindow("Corvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, SDL_WINDOW_RESIZABLE);
-    if (!window) {
-        std::string why = std::string("no display (") + SDL_GetError() + ")";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        return why;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::string why = std::string("can't draw in the window (") + SDL_GetError() + ")";
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        return why;
-    }
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
-    int w = options.width, h = options.height;
-    FrameRenderer frame(renderer, w, h);
-    InputModule* input = engine.module<InputModule>();
-    auto clock = std::chrono::steady_clock::now();
-    bool running = true;
-    bool mouseDown = false;
-
-    for (int f = 1; running && (options.maxFrames < 0 || f <= options.maxFrames); ++f) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    w = ev.window.data1;
-                    h = ev.window.data2;
-                    frame.Resize(w, h);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (ev.key.repeat) break;
-                if (auto k = KeyOf(ev.key.keysym.sym); k && input) input->SetKey(*k, ev.type == SDL_KEYDOWN);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-                int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
-                             : ev.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                    : 2;
-                Vector2 p(static_cast<float>(ev.button.x), static_cast<float>(h - ev.button.y));
-                if (input) {
-                    input->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
-                    input->SetMousePosition(p);
-                    // The left button is a finger, so on-screen sticks and buttons work with a mouse.
-                    if (button == 0) input->SetTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
-                }
-                if (button == 0) mouseDown = down;
-                break;
-            }
-            case SDL_MOUSEMOTION: {
-                Vector2 p(static_cast<float>(ev.motion.x), static_cast<float>(h - ev.motion.y));
-                if (input) {
-                    input->SetMousePosition(p);
-                    if (mouseDown) input->SetTouch(0, TouchPhase::Moved, p);
-                }
-                break;
-            }
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                Vector2 p(ev.tfinger.x * static_cast<float>(w), (1 - ev.tfinger.y) * static_cast<float>(h));
-                TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                   : ev.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                             : TouchPhase::Moved;
-                if (input) input->SetTouch(static_cast<int>(ev.tfinger.fingerId % 1000) + 1, phase, p);
-                break;
-            }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which))
-                    pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = pads.find(ev.cdevice.which); it != pads.end()) {
-                    SDL_GameControllerClose(it->second);
-                    pads.erase(it);
-                }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-                if (input)
-                    input->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::GamepadButton0) +
-                                                       ButtonIndex(ev.cbutton.button)),
-                                  ev.type == SDL_CONTROLLERBUTTONDOWN);
-                break;
-            case SDL_CONTROLLERAXISMOTION:
-                if (input) input->SetGamepadAxis(ev.caxis.axis, static_cast<float>(ev.caxis.value) / 32767.f);
-                break;
-            default:
-                break;
-            }
-        }
-        if (!running || (options.interrupted && options.interrupted()) || engine.quitRequested()) break;
-        if (options.beforeFrame) options.beforeFrame(f);
-        int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : 30;
-        std::this_thread::sleep_until(clock + std::chrono::duration<double>(1.0 / fps));
-        auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - clock).count();
-        clock = now;
-        engine.Frame(dt);
-        frame.Draw();
-        SDL_RenderPresent(renderer);
-        if (options.afterFrame) options.afterFrame(f);
-    }
-    for (auto& [id, pad] : pads)
-        SDL_GameControllerClose(pad);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    WindowSession session(engine, options);
+    if (std::string why = session.Open(); !why.empty()) return why;
+    session.Play();
     return "";
 }
 

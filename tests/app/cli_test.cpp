@@ -10,6 +10,7 @@
 #include "app/Cli.h"
 #include "platform/Prelude.h"
 #include "platform/core/Trace.h"
+#include "platform/render/Screen.h"
 #include "platform/testing/TempDir.h"
 
 namespace {
@@ -74,6 +75,14 @@ public:
     }
 };
 PLATFORM_REGISTER(Warner, platform::Behaviour, FIELDS(count))
+
+// Asks for `fps` frames a second when it is made.
+class FrameRateSetter : public Behaviour {
+public:
+    int fps = 0;
+    void OnCreated() override { platform::Screen::SetTargetFrameRate(fps); }
+};
+PLATFORM_REGISTER(FrameRateSetter, platform::Behaviour, FIELDS(fps))
 
 std::string TempDir(const std::string& name) {
     auto path = std::filesystem::temp_directory_path() / ("corvel-cli-" + name);
@@ -306,6 +315,48 @@ TEST(Cli, CheckCountsEveryWarningHoweverMany) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find(std::to_string(n) + " warnings"), std::string::npos) << r.out;
     EXPECT_EQ(Lines(r.err).size(), static_cast<size_t>(n));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Cli, PlayWithoutADisplayRunsAtTheFrameRateTheGameSets) {
+    // No video driver by this name: play says so and runs headless in real time.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string before = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "corvel-no-such-driver", 1);
+    const std::string data = TempDir("play-rate-data");
+    const int frames = 12;
+    // Each real-time frame lasts at least its period, and a trivial scene's frames take far less than one
+    // period at 30 frames a second.
+    const struct {
+        int fps;
+        double atLeast, below;
+    } cases[] = {
+        {0, frames / 30.0, 1e9}, // unset: 30 a second
+        {10, frames / 10.0, 1e9},
+        {60, frames / 60.0, frames / 30.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("fps " + std::to_string(c.fps));
+        std::string scene = WriteTemp("rate.json", R"({"objects": [{"name": "A", "components": [
+            {"type": "FrameRateSetter", "fps": )" + std::to_string(c.fps) +
+                                                       "}]}]}");
+        auto r = Corvel({"play", scene, "--frames", std::to_string(frames), "--data-dir", data, "--watch",
+                         "A.FrameRateSetter.fps"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find("running headless"), std::string::npos) << r.err;
+        auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(frames));
+        const double time = platform::Json::parse(lines.back())["time"].get<double>();
+        EXPECT_GE(time, c.atLeast - 1e-6);
+        EXPECT_LT(time, c.below);
+    }
+    if (driver)
+        setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }
 
 } // namespace
