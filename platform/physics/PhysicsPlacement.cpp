@@ -88,8 +88,8 @@ void PhysicsWorld::UpdateFilter(Collider& c) {
     if (c.body_ && !c.trigger_) UpdateBodyFilter(*c.body_);
 }
 
-void PhysicsWorld::UpdateBodyFilter(Rigidbody& b) {
-    if (!b.tag_) return;
+// The body's pair filter: the layers of its solid colliders and the layers those collide with.
+void PhysicsWorld::FillBodyFilter(Rigidbody& b) {
     b.tag_->group = 0;
     b.tag_->mask = 0;
     for (Collider* c : b.solids_) {
@@ -98,6 +98,11 @@ void PhysicsWorld::UpdateBodyFilter(Rigidbody& b) {
     }
     b.tag_->hasSolids = !b.solids_.empty();
     b.tag_->dynamicBody = !b.isKinematic;
+}
+
+void PhysicsWorld::UpdateBodyFilter(Rigidbody& b) {
+    if (!b.tag_) return;
+    FillBodyFilter(b);
     RefreshProxy(b.rb_.get());
 }
 
@@ -348,14 +353,7 @@ void PhysicsWorld::ApplyMassAndFlags(Rigidbody& b) {
     b.appliedMass_ = b.mass;
     b.appliedKinematic_ = b.isKinematic;
     b.appliedConstraints_ = b.constraints;
-    b.tag_->group = 0;
-    b.tag_->mask = 0;
-    for (Collider* c : b.solids_) {
-        b.tag_->group |= 1u << c->layer_;
-        b.tag_->mask |= LayerRow(c->layer_);
-    }
-    b.tag_->hasSolids = !b.solids_.empty();
-    b.tag_->dynamicBody = !b.isKinematic;
+    FillBodyFilter(b);
     world_->addRigidBody(&rb, static_cast<int>(b.tag_->group), static_cast<int>(b.tag_->mask));
 }
 

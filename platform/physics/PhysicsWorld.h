@@ -99,6 +99,7 @@ private:
     void ApplyMassAndFlags(Rigidbody& b);
     void UpdateFilter(Collider& c);
     void UpdateBodyFilter(Rigidbody& b);
+    void FillBodyFilter(Rigidbody& b);
     void RefreshProxy(btCollisionObject* object);
     void PlaceStructure();
     void SyncJoints(double step);
