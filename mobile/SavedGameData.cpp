@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <tuple>
 
@@ -190,7 +191,9 @@ SavedGameData::RecordCheck SavedGameData::check(std::span<const uint8_t> data) {
     auto counterOk = [](int32_t c) { return c >= 0 && c <= MAX_COUNTER; };
     if (!finiteAndBounded(x) || !finiteAndBounded(y) || !finiteAndBounded(z) || !counterOk(coins))
         return RecordCheck::OutOfRange;
-    for (int off = 47; off < BUFFER_SIZE; off += INT32_BYTES) {
+    // The death counters close the record.
+    const int countersAt = BUFFER_SIZE - static_cast<int>(std::size(kDeathCounters)) * INT32_BYTES;
+    for (int off = countersAt; off < BUFFER_SIZE; off += INT32_BYTES) {
         int32_t d;
         readInt32(data, d, off);
         if (!counterOk(d)) return RecordCheck::OutOfRange;
