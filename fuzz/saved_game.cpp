@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> record(data, size);
-    SavedGameData::resetForNewRun();
+    SavedGameData::fields() = {};
     const std::vector<uint8_t> before = SavedGameData::Bytes();
     const bool valid = SavedGameData::check(record) == SavedGameData::RecordCheck::Valid;
     const bool taken = SavedGameData::update(record);
