@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "SourceDir.h"
 #include "platform/Prelude.h"
 #include "platform/input/TouchControls.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "SourceDir.h"
 #include "platform/runtime/Engine.h"
 #include "platform/viewer/FrameRenderer.h"
 

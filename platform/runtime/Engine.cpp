@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <filesystem>
 
+#include "SourceDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/runtime/Time.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SourceDir.h"
 #include "app/Cli.h"
 #include "platform/Prelude.h"
 #include "platform/core/Trace.h"

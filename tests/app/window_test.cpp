@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "SourceDir.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"

@@ -2,6 +2,7 @@
 // with the dog in the bag, a drop and a pickup, control handed to the dog and taken back.
 #include <gtest/gtest.h>
 
+#include "SourceDir.h"
 #include "hero/PlayerMove.h"
 #include "hero/TuvoController.h"
 #include "hero/pickupTuvo.h"

@@ -2,6 +2,7 @@
 // the pit, counted, and back at the checkpoint after the blackout.
 #include <gtest/gtest.h>
 
+#include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "hero/lifeControl.h"
 #include "mobile/SavedGameData.h"

@@ -2,6 +2,7 @@
 // request shows the blackout and the respawn.
 #include <gtest/gtest.h>
 
+#include "SourceDir.h"
 #include "hero/lifeControl.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"

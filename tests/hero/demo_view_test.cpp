@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
