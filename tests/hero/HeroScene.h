@@ -1,10 +1,11 @@
 #pragma once
 // A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors
 // and the objects his components find by name, the dog (body, motor, controller, state machine that spins
-// into "IdleInBag") far away on a ledge, the camera on "camPos" and a black-out overlay.
+// into "IdleInBag") far away on a ledge, the camera on "camPos", a black-out overlay and the gun (GunRig.h).
 #include <string>
 
 #include "platform/core/Trace.h"
+#include "tests/hero/GunRig.h"
 
 namespace herotest {
 
@@ -32,7 +33,8 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
             {"name": "Disable"}, {"name": "CanRun"}, {"name": "RunBackwards"}, {"name": "Grounded"},
             {"name": "DblJump"}, {"name": "Push"}, {"name": "RunBackSign", "type": "float"},
             {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"},
-            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"}],
+            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"},
+            {"name": "Lift"}, {"name": "Shoot"}, {"name": "ShootSpeed", "type": "float"}],
         "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Run"}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "CanRun"}]},
@@ -56,7 +58,8 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
                  "conditions": [{"parameter": "InBag", "when": "false"}]}]}]}})";
     auto num = [](float v) { return platform::Json(v).dump(); };
     auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
-    return R"({"scene": "hero-test", "objects": [
+    // The templates come first: tests append objects before the scene's last ']'.
+    return R"({"scene": "hero-test", "templates": [)" + GunRigTemplates() + R"(], "objects": [
     {"name": "Ground", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [400, 1, 20]}]},
     {"name": "DogLedge", "position": [)" +
@@ -79,7 +82,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
            animator + R"(,
         {"type": "PlayerMove", "animator": "Player", "tuvoanimator": "TUVO", "tuvoAnimator": "TUVO",
          "ControlTuvo": "TUVO", "PushCollider": "Player/Push", "target": "AimTarget", "tuvoZapTwo": "ZapTwo",
-         "floorChecks": "Player/FloorChecks", "jumpSound": "jump")" +
+         "floorChecks": "Player/FloorChecks", "jumpSound": "jump", "GrabController": "grabBox")" +
            o.playerMoveExtra + R"(},
         {"type": "playerSounds", "animator": "Player"},
         {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
@@ -98,7 +101,10 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "BagEmpty", "components": [{"type": "SkinnedMeshRenderer"}]},
         {"name": "camPos", "position": [0, 2, 0]},
         {"name": "TuvoPosHand", "position": [0, 0.2, 0.9]},
-        {"name": "TuvoPos", "position": [0, 0.5, -0.9]}]},
+        {"name": "TuvoPos", "position": [0, 0.5, -0.9]},
+        )" +
+           GunRigHeroParts() +
+           R"(]},
     {"name": "TUVO", "tag": "Tuvo", "position": [)" +
            num(o.dogX) + R"(, 0.5, 0],
      "components": [
@@ -122,8 +128,8 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "FloorChecks", "children": [{"name": "Check1"}]}]},
     {"name": "pickupTuvo", "components": [{"type": "AudioSource", "clip": "meet"}]},
     {"name": "screenfadeInOut", "components": [{"type": "screenfaderInOut"}]},
-    {"name": "SHOOT", "components": [{"type": "GunControl"}]},
-    {"name": "grabBox", "components": [{"type": "GrabPickups"}]},
+    )" + GunRigObjects() +
+           R"(,
     {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},
     {"name": "mouseCursor"},
     {"name": "ZapTwo"},
@@ -132,6 +138,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
      "components": [{"type": "SmoothCameraFollow"}]},
     {"name": "BlackOut", "components": [{"type": "ScreenTexture", "fullScreen": true, "depth": 100, "color": [0, 0, 0, )" +
            num(o.overlayAlpha) + R"(]}]}
+
 ]})";
 }
 
