@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hero/EventSound.h"
 #include "hero/GunControl.h"
 #include "hero/PickupScript.h"
 #include "hero/levitateStopper.h"
@@ -102,10 +103,8 @@ void GrabPickups::OnUpdate() {
 
     // 4.
     const Vector3 here = transform().position();
-    for (platform::EventInstance* sound : {&TargetingSound, &LevitateSound}) {
-        sound->SetVolume(0.5f);
-        sound->Set3DPosition(here);
-    }
+    FollowWithVolume(TargetingSound, here, 0.5f);
+    FollowWithVolume(LevitateSound, here, 0.5f);
 
     // 5. The zap sound, once per press, re-armed on release.
     const bool canlevitate = levitateBounds->Need<levitateStopper>().canlevitate;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "hero/EventSound.h"
+
 #include "platform/input/TouchControls.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
@@ -35,6 +37,7 @@ void PickupScript::OnCreated() {
     energy = GameObject::Find("ShootProjectile");
     liftPos = GameObject::Find("liftPos");
     player = GameObject::Find("Player");
+    if (energy) ballParking_ = energy->transform().position();
     if (issheep && sheepElectricity) sheepElectricity->SetActive(false);
     startPos = transform().position();
     auto& audio = platform::AudioSystem::Get();
@@ -46,10 +49,8 @@ void PickupScript::OnUpdate() {
     platform::Rigidbody& body = gameObject().Need<platform::Rigidbody>();
     const Vector3 here = transform().position();
     // 1.
-    for (platform::EventInstance* sound : {&littleBox, &littleRock}) {
-        sound->Set3DPosition(here);
-        sound->SetVolume(0.45f);
-    }
+    FollowWithVolume(littleBox, here, 0.45f);
+    FollowWithVolume(littleRock, here, 0.45f);
     // 2. At the lift point it turns upright and stops spinning.
     if (Vector3::Distance(here, liftPos->transform().position()) < 1) {
         if (!body.freezeRotation()) body.SetFreezeRotation(true);
@@ -70,7 +71,7 @@ void PickupScript::OnUpdate() {
     // 5. The trigger shoots away whatever may let go.
     if (platform::TouchControls::GetButtonDown("Trigger") && canstartletgo) {
         // The energy ball stays on a shot object until the levitation ends; were the pickup re-armed at
-        // once, the ball would hang it back on the spring in the next step.
+        // once, the ball would hang it back on the spring in the next step, wherever it flies.
         if (Vector3::Distance(energy->transform().position(), here) < 1)
             rearmWhenBallParks_ = true;
         else
@@ -82,9 +83,10 @@ void PickupScript::OnUpdate() {
 
 void PickupScript::OnStep() {
     const Vector3 here = transform().position();
-    const float d = Vector3::Distance(here, energy->transform().position());
+    const Vector3 ball = energy->transform().position();
+    const float d = Vector3::Distance(here, ball);
     if (!isBigbox) {
-        if (d > 100 && rearmWhenBallParks_) {
+        if (rearmWhenBallParks_ && Vector3::Distance(ball, ballParking_) < 1) {
             rearmWhenBallParks_ = false;
             canAddJoint = true;
         }

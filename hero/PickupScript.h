@@ -48,6 +48,8 @@ public:
     static constexpr float kSpring = 500, kDamper = 8;
 
 private:
-    // A shot re-arms the pickup only once the energy ball has left the object for its parking place.
+    // A shot re-arms the pickup only once the energy ball is back at its parking place (where it was at
+    // creation), that is once the levitation has ended.
     bool rearmWhenBallParks_ = false;
+    Vector3 ballParking_;
 };
