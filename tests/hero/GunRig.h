@@ -38,3 +38,57 @@ inline std::string GunRigTemplates() {
 }
 
 } // namespace herotest
+
+namespace herotest {
+
+// A small skeleton standing in for the hero's: an upper body, and a shoulder root per side (beside the
+// body, so that turning it leaves the roots in place) with a chain of a shoulder and four arm bones, every
+// bone's forward axis running across the arm as the late pass assumes (a bone's length lies along its x
+// axis, flipped for the two bones that look back), and the laser sight 0.3 above the shoulder roots with
+// its beam, ray and pointer. Children of "Player".
+inline std::string BoneRigHeroParts() {
+    auto arm = [](const std::string& side, float z) {
+        auto bone = [](const std::string& name, float along, const std::string& inner) {
+            return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(along) +
+                   R"(, 0, 0], "children": [)" + inner + "]}";
+        };
+        return R"({"name": "ShoulderRoot)" + side + R"(", "position": [)" + std::to_string(z) +
+               R"(, 0.8, 0], "children": [)" +
+               bone("Shoulder" + side, 0,
+                    bone("Hand1" + side, 0.3f,
+                         bone("Hand2" + side, -0.3f,
+                              bone("Hand3" + side, -0.3f, bone("Hand4" + side, 0.3f, ""))))) +
+               "]}";
+    };
+    return R"(, {"name": "UpperBody", "position": [0, 0.3, 0]}, )" + arm("R", 0.35f) + ", " +
+           arm("L", -0.35f) +
+           R"(,
+        {"name": "Laser", "position": [0, 1.1, 0], "active": false, "components": [
+            {"type": "LineRenderer", "useWorldSpace": false, "positions": [[0, 0, 0], [0, 0, 200]]},
+            {"type": "PerFrameRaycast2D", "Mask": 769},
+            {"type": "LaserScope2D", "pointer": "LaserPointer"}]})";
+}
+
+// The PlayerMove keys that hand it the skeleton and the laser.
+inline std::string BoneRigFields() {
+    std::string keys = R"(, "upperBodyBone": "Player/UpperBody", "Laser": "Player/Laser")";
+    for (const std::string side : {"R", "L"}) {
+        const std::string suffix = side == "L" ? "L" : "";
+        std::string path = "Player/ShoulderRoot" + side;
+        keys += R"(, "ShoulderBoneROOT)" + suffix + R"(": ")" + path + "\"";
+        path += "/Shoulder" + side;
+        keys += R"(, "ShoulderBone)" + suffix + R"(": ")" + path + "\"";
+        for (int i = 1; i <= 4; ++i) {
+            path += "/Hand" + std::to_string(i) + side;
+            keys += R"(, "HandBone)" + std::to_string(i) + suffix + R"(": ")" + path + "\"";
+        }
+    }
+    return keys;
+}
+
+// The laser's pointer, an object of the scene.
+inline std::string LaserPointer() {
+    return R"({"name": "LaserPointer", "components": [{"type": "MeshRenderer", "shape": "sphere"}]})";
+}
+
+} // namespace herotest

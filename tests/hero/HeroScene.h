@@ -21,6 +21,7 @@ struct SceneOptions {
     std::string pickupExtra;     // extra keys for pickupTuvo, e.g. R"(, "grabdistance": 3)"
     std::string dogExtra;        // extra keys for TuvoController
     std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "Health"})"
+    std::string heroChildren;    // more children of the hero, e.g. R"(, {"name": "Hand"})"
     // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
     // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
     // (126) with its collider off.
@@ -103,7 +104,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "TuvoPosHand", "position": [0, 0.2, 0.9]},
         {"name": "TuvoPos", "position": [0, 0.5, -0.9]},
         )" +
-           GunRigHeroParts() +
+           GunRigHeroParts() + o.heroChildren +
            R"(]},
     {"name": "TUVO", "tag": "Tuvo", "position": [)" +
            num(o.dogX) + R"(, 0.5, 0],
