@@ -161,7 +161,8 @@ void PickupScript::OnTriggerBegin(platform::Collider& other) {
 
 void PickupScript::OnContactBegin(const platform::Contact& contact) {
     (void)contact;
-    const float speed = gameObject().Need<platform::Rigidbody>().velocity().magnitude();
+    // Its speed as it hit: the contact is reported after the step that resolved it.
+    const float speed = gameObject().Need<platform::Rigidbody>().preSolveVelocity().magnitude();
     if (speed <= 7) return;
     if (isrock)
         littleRock.Start();

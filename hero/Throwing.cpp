@@ -92,8 +92,8 @@ void Throwing::LiftPickup(platform::Collider& other) {
     body.interpolation = 1;
     heldObj->transform().SetPositionAndRotation(holdPos, transform().rotation());
     AddJoint();
-    appliedWeight_ = Refused(weightChange, gameObject()) ? 1.f : weightChange;
-    body.mass = std::max(body.mass * appliedWeight_, kMinMass);
+    heldMass_ = body.mass;
+    if (!Refused(weightChange, gameObject())) body.mass = std::max(body.mass * weightChange, kMinMass);
     timeOfPickup = Time::time();
 }
 
@@ -127,8 +127,8 @@ void Throwing::Release(const Vector3& velocityChange) {
     if (joint) platform::Destroy(joint.get());
     Rigidbody& body = heldObj->Need<Rigidbody>();
     body.interpolation = objectDefInterpolation;
-    body.mass = std::max(body.mass / appliedWeight_, kMinMass);
-    appliedWeight_ = 1;
+    // Dividing by the factor would not undo a mass held at the least value.
+    body.mass = heldMass_;
     body.AddRelativeForce(velocityChange, platform::ForceMode::VelocityChange);
     heldObj = nullptr;
     timeOfThrow = Time::time();

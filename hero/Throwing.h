@@ -17,7 +17,7 @@ public:
     Vector3 throwForce{0, 5, 7};
     Vector3 dropForce;
     float checkRadius = 0.5f;
-    // Factor on the held object's mass; 0 or less is refused (the mass is kept).
+    // Factor on the held object's mass while held; 0 or less is refused (the mass is kept).
     float weightChange = 0.01f;
     float pullDamping = 0;
     std::string pickUpSound, throwSound; // clips
@@ -51,5 +51,5 @@ public:
 private:
     void Release(const Vector3& velocityChange);
     void PlayClip(const std::string& clip);
-    float appliedWeight_ = 1; // the factor the held mass was scaled by
+    float heldMass_ = 1; // the held object's mass before the lift, put back when it goes
 };
