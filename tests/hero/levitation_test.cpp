@@ -170,7 +170,13 @@ TEST(GunShot, TheBulletKnocksAFreeBoxAwayAlongTheAimAt40) {
 }
 
 TEST(Levitation, FromTheGrabPressToTheDropAlongTheLiftPointsPath) {
-    Gun g(Box("Box", 8) + R"(, {"name": "MsgDispatcher", "components": [{"type": "MsgDispatcher"}]})");
+    // With the hub, the box marker and the effects that the controller shows and sounds.
+    Gun g(Box("Box", 8) + R"(, {"name": "MsgDispatcher", "components": [{"type": "MsgDispatcher"}]},
+        {"name": "HighlightPickup", "position": [0, -900, 0]},
+        {"name": "pickupLevitating", "components": [{"type": "AudioSource", "clip": "lift"}]},
+        {"name": "Effect", "active": false}, {"name": "DogSparks", "active": false})");
+    g.grab().switcheffect = &g.world.Object("Effect");
+    g.grab().tuvoelectricity = &g.world.Object("DogSparks");
     std::vector<GameObject*> told;
     g.world.Get<Zorvik::MsgDispatcher>("MsgDispatcher")
         .SetItem(Zorvik::Messages::LevitatedObject, [&](GameObject* a, GameObject* b) {
@@ -199,6 +205,10 @@ TEST(Levitation, FromTheGrabPressToTheDropAlongTheLiftPointsPath) {
     EXPECT_TRUE(g.grab().shootEnergy && g.grab().isRaycastLifting && g.grab().grabbing && g.grab().canshoot);
     EXPECT_EQ(g.grab().pickupObj.get(), &g.world.Object("Box"));
     EXPECT_EQ(g.grab().getTargetName(), "Box");
+    // The marker moved onto the box for the press, the switch effect shows and the lift sound plays.
+    EXPECT_EQ(g.At("HighlightPickup"), g.At("Box"));
+    EXPECT_TRUE(g.world.Object("Effect").activeSelf());
+    EXPECT_GE(g.ClipPlays("pickupLevitating", "lift"), 1);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], &g.world.Object("Box"));
     // The lift point jumps onto the arc, 12 to its side and 9 up (12² + 9² = 15²).
@@ -206,6 +216,8 @@ TEST(Levitation, FromTheGrabPressToTheDropAlongTheLiftPointsPath) {
     g.world.Step();
     EXPECT_TRUE(g.Lift());
     EXPECT_LT(Vector3::Distance(g.ball(), g.At("Box")), 0.5f);
+    EXPECT_EQ(g.At("HighlightPickup"), Vector3(0, -900, 0)); // back at rest while levitating
+    EXPECT_TRUE(g.world.Object("DogSparks").activeSelf());
     EXPECT_EQ(g.OneShots("event:/Corvel/Corvel_Electricity_Box_Attraction"), 1);
     EXPECT_EQ(g.Starts("event:/Corvel/Corvel_Electricity_Power_Start"), 1);
     EXPECT_EQ(g.Starts("event:/Corvel/Corvel_Electricity_Target"), 1);
@@ -262,6 +274,8 @@ TEST(Levitation, FromTheGrabPressToTheDropAlongTheLiftPointsPath) {
     g.world.Step(3);
     EXPECT_EQ(g.ball(), Vector3(0, -1000, 0));
     EXPECT_FALSE(g.Lift());
+    EXPECT_FALSE(g.world.Object("Effect").activeSelf());
+    EXPECT_FALSE(g.world.Object("DogSparks").activeSelf());
     EXPECT_FALSE(box.pickedup);
     EXPECT_EQ(g.world.Object("Box").GetComponent<platform::SpringJoint>(), nullptr);
     EXPECT_TRUE(g.body().useGravity);
@@ -475,6 +489,34 @@ TEST(GrabOperations, TheRespawnBlackoutTurnsTheGrabOff) {
     g.world.Step();
     ASSERT_TRUE(g.world.Get<lifeControl>("Player").noOneCanSee);
     EXPECT_FALSE(g.grab().grabbing || g.grab().shootEnergy);
+}
+
+TEST(GrabOperations, SwitchButtonsSwapsTheButtonGroupsWithTheGrab) {
+    Gun g(Box("Box", 8) + R"(, {"name": "Tuvo"}, {"name": "Zap"}, {"name": "Grab", "active": false},
+        {"name": "Trigger", "active": false})");
+    GrabPickups& grab = g.grab();
+    grab.TuvoBtn = &g.world.Object("Tuvo");
+    grab.ZapBtn = &g.world.Object("Zap");
+    grab.GrabBtn = &g.world.Object("Grab");
+    grab.TriggerBtn = &g.world.Object("Trigger");
+    auto shown = [&] {
+        std::string s;
+        for (const char* n : {"Tuvo", "Zap", "Grab", "Trigger"})
+            s += g.world.Object(n).activeSelf() ? "1" : "0";
+        return s;
+    };
+    grab.switchButtons();
+    EXPECT_EQ(shown(), "1100");
+    g.Levitate();
+    grab.switchButtons();
+    EXPECT_EQ(shown(), "0011");
+    grab.switchButtons();
+    EXPECT_EQ(shown(), "0011");
+    grab.turnOffGrab(false);
+    grab.grabPressed = true;
+    grab.switchButtons();
+    EXPECT_EQ(shown(), "1100");
+    EXPECT_FALSE(grab.grabPressed);
 }
 
 TEST(ZapSound, APressPlaysItOnceAndInsideTheBoundsNotAtAll) {
