@@ -403,11 +403,23 @@ void PrintFrameLine(Session& s) {
     s.out << line.dump() << "\n";
 }
 
+// A run whose lines were lost is no record of what happened, so it fails, as a disk that filled up would.
 int Finish(Session& s) {
     s.out.flush();
     s.engine->Shutdown();
     s.engine.reset();
-    return 0;
+    s.out.flush();
+    if (s.traceFile.is_open()) s.traceFile.flush();
+    int code = 0;
+    if (!s.out) {
+        s.err << "corvel: can't write the output\n";
+        code = 1;
+    }
+    if (s.traceFile.is_open() && !s.traceFile) {
+        s.err << "corvel: can't write " << s.o.trace << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 // The real time one frame should last: what the game asks for, 30 frames a second when it asks for none.
