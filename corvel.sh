@@ -5,7 +5,7 @@
 #   ./corvel.sh build                                only build
 #   ./corvel.sh fuzz [SECONDS]                       build the fuzz targets with clang (in build-fuzz), then
 #                                                    run each for SECONDS (default 60), all at once
-# BUILD_DIR and CMAKE_ARGS may be set in the environment.
+# BUILD_DIR, CMAKE_ARGS and JOBS (parallel compile jobs; all cores by default) may be set in the environment.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,7 +29,7 @@ install_packages() {
 build() {
     # shellcheck disable=SC2086
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
 }
 
 # Runs every fuzz target for $1 seconds at once; new inputs go to $BUILD_DIR/fuzz-corpus, crashes to
