@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Prelude.h"
+
+namespace Zorvik {
+class DetectEscapeKey;
+}
+
+// The level's pause menu on "PauseMenu", owner of the pause state. For now it holds its fields (sequences
+// set `disablePause`, others read `paused`) and returns to the title with Quit; pausing, its pages and
+// options are grown by a later change.
+class pauseMenu : public Behaviour {
+public:
+    bool paused = false;
+    bool disablePause = false;
+    bool showMainMenu = false;
+    bool controlMenu = false;
+    bool optionsMenu = false;
+    bool galleryMenu = false;
+    bool canPressBack = true;
+    bool allowEnableToggle = false;
+    float sfxVolume = 1;
+    float musicVolume = 1;
+    Ref<GameObject> player;
+    Ref<GameObject> grabBox;
+    Ref<GameObject> mainController;
+    Ref<GameObject> myGui;
+    Ref<GameObject> bg;
+    Ref<GameObject> mainMenu;
+    Ref<GameObject> controlGraphics;
+    Ref<GameObject> galleryGraphics;
+    Vector3 galleryPos;
+    Ref<GameObject> options;
+    Ref<GameObject> optionsXbox;
+    Ref<GameObject> mainParent;
+    Ref<GameObject> controlsUI;
+    Ref<GameObject> tutsUI;
+    Ref<GameObject> chapterBanners;
+    Ref<GameObject> shardPromptObj;
+    Ref<GameObject> letterPromptObj;
+    Ref<Zorvik::DetectEscapeKey> escapeDetector;
+
+    // Leaves the level for the title.
+    void Quit();
+};
