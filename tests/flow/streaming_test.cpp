@@ -10,6 +10,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/testing/TempDir.h"
 #include "tests/flow/LevelScene.h"
 
 using namespace leveltest;
@@ -113,26 +114,26 @@ TEST(StreamingZone, GroupsBeyondTheSlotsOrMissingAreLeftOutAndTheZoneStillCounts
 // A data directory whose build list holds the test level, so that it loads as a scene load does.
 class SceneLoad : public ::testing::Test {
 protected:
-    std::string root;
+    platform::testing::TempDir tmp{"corvel-flow"};
+    std::string root = tmp.path();
     void SetUp() override {
-        root = (std::filesystem::temp_directory_path() /
-                ("corvel-flow-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root + "/scenes");
         const std::string data = std::string(CORVEL_SOURCE_DIR) + "/data";
         platform::Json project =
             platform::Json::parse(std::ifstream(data + "/project.json"), nullptr, true, true);
-        project["buildList"] =
-            platform::Json::parse(R"([{"index": 2, "name": "EPISODE01", "file": "scenes/level.json"}])");
+        project["buildList"] = platform::Json::parse(R"([
+            {"index": 2, "name": "EPISODE01", "file": "scenes/level.json"},
+            {"index": 3, "name": "StartMenu", "file": "scenes/menu.json"},
+            {"index": 4, "name": "Stub", "file": "scenes/stub.json"}])");
         std::ofstream(root + "/project.json") << project.dump();
         std::filesystem::copy_file(data + "/audio.json", root + "/audio.json");
         Options o;
         o.extra = R"([{"name": "Mover", "components": [{"type": "moveToCheck"}]}])";
         std::ofstream(root + "/scenes/level.json") << Scene(o);
+        std::ofstream(root + "/scenes/menu.json") << R"({"objects": [{"name": "MenuThing"}]})";
+        std::ofstream(root + "/scenes/stub.json")
+            << R"({"objects": [{"name": "Jumper", "components": [{"type": "testload"}]}]})";
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     std::unique_ptr<World> Load(const std::function<void()>& keys) {
         platform::testing::WorldOptions wo;
         wo.dataRoot = root;
@@ -169,6 +170,19 @@ TEST_F(SceneLoad, TheSecondPlacementActsOnlyOnASelectorStart) {
         EXPECT_NEAR(w->Object("Player").transform().position().y, c.hero.y, 0.5f);
         EXPECT_NE(w->Events("scene.load").size(), 0u);
     }
+}
+
+TEST_F(SceneLoad, TheStubSceneJumpsToTheStartMenu) {
+    platform::testing::WorldOptions wo;
+    wo.dataRoot = root;
+    World w(wo);
+    platform::SceneManager::LoadScene("Stub");
+    w.Step(1);
+    ASSERT_NE(GameObject::Find("Jumper"), nullptr);
+    w.Step(1);
+    EXPECT_NE(GameObject::Find("MenuThing"), nullptr);
+    EXPECT_EQ(GameObject::Find("Jumper"), nullptr);
+    EXPECT_EQ(w.Events("scene.load").back().data["scene"], "StartMenu");
 }
 
 TEST(FrameRate, AsksForThirtyFramesASecond) {
