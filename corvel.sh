@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game on a Debian machine.
-#   ./corvel.sh play [SCENE] [corvel play options]   build, then play (the demo level by default)
+#   ./corvel.sh play [SCENE] [corvel play options]   build, then play (from the title scene by default)
 #   ./corvel.sh test                                 build, then run every test
 #   ./corvel.sh build                                only build
 #   ./corvel.sh fuzz [SECONDS]                       build the fuzz targets with clang (in build-fuzz), then
@@ -84,7 +84,6 @@ case "$cmd" in
         BUILD_DIR=${BUILD_DIR:-build}
         install_packages "${PACKAGES[@]}"
         build
-        if [ $# -eq 0 ] || [[ "$1" == -* ]]; then set -- data/scenes/demo.json "$@"; fi
         exec "$BUILD_DIR/corvel" play "$@"
         ;;
     fuzz)
