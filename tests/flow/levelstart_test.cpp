@@ -180,6 +180,16 @@ TEST_F(LevelStart, AfterAContinueOrAChapterStartEveryBlackoutFrameReplacesHeroAn
     }
 }
 
+TEST_F(LevelStart, MutedMusicStopsEverySoundInEveryFrame) {
+    for (bool mute : {false, true}) {
+        Options o;
+        o.loader = mute ? R"(, "muteAllMusic": true)" : "";
+        Start([] { Continue(Vector3(30, 1, 0)); }, o);
+        world->Step(4);
+        EXPECT_EQ(hazardtest::OneShots(*world, "event:/Menu/Menu_STOP_ALL"), mute ? 4 : 0);
+    }
+}
+
 TEST_F(LevelStart, TheSetUpFlagsWriteTheTutorialKeysInTheirOrder) {
     struct Case {
         const char* flags;
