@@ -58,7 +58,9 @@ TEST(OnScreenLog, ALineOfFiveSecondsShowsFullForFourThenFadesOverTheLastAndGoes)
         EXPECT_NEAR(labels[0].color.r, 0.2f, 1e-6);
         EXPECT_NEAR(labels[0].color.b, 0.6f, 1e-6);
         if (t < 3.99f && labels[0].color.a != 1) fullUntil4 = false;
-        if (t > 4) EXPECT_NEAR(labels[0].color.a, 5 - t, 1e-3) << t;
+        if (t > 4) {
+            EXPECT_NEAR(labels[0].color.a, 5 - t, 1e-3) << t;
+        }
         if (fadeAt45 < 0 && t >= 4.5f) fadeAt45 = labels[0].color.a;
     }
     EXPECT_TRUE(fullUntil4);
