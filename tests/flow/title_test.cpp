@@ -323,11 +323,8 @@ TEST_F(Title, ContinueLoadsTheLevelBehindTheProgressBarAndStartsAtTheSave) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].data["kind"], "continue");
     EXPECT_EQ(starts[0].data["hero"], (platform::Json::array({60.0, 1.0, 0.0})));
-    // The title's sounds stopped with a fade as the load completed.
-    int faded = 0;
-    for (const auto& e : world->Events("audio.stop"))
-        if (e.data["fadeOut"] == true && !e.data.contains("reason")) ++faded;
-    EXPECT_EQ(faded, 2);
+    // Nothing of the title sounded on this path, so nothing of it is left sounding in the level.
+    EXPECT_TRUE(world->Events("audio.start").empty());
 }
 
 TEST_F(Title, AChapterStartsItsChapterWithOrWithoutASave) {
@@ -445,6 +442,14 @@ TEST_F(Title, AnIntroPlayedToItsEndLoadsTheLevelOnce) {
     ASSERT_TRUE(StepUntil([&] { return InLevel(); }, 1400));
     EXPECT_NEAR(world->time() - begun, 41.5 + 15.0 / 30, 0.1); // and the load's fifteen frames
     EXPECT_EQ(TitleSteps("levelLoad").size(), 1u);
+    // The intro music that played to the end fades out, once, as the level arrives.
+    int started = 0, faded = 0;
+    for (const auto& e : world->Events("audio.start"))
+        started += e.data["path"] == "event:/Environment/Menu_Intro";
+    for (const auto& e : world->Events("audio.stop"))
+        faded += e.data["path"] == "event:/Environment/Menu_Intro" && e.data["fadeOut"] == true;
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(faded, 1);
 }
 
 TEST_F(Title, TheRatingPromptComesOnTheFourthVisitAfterACounterOfThree) {
