@@ -190,13 +190,15 @@ bool AudioSystem::BusPaused(const Instance& i) const {
 }
 
 void AudioSystem::StopInstance(Instance& i, StopMode mode, const char* reason) {
+    // Stopping what has stopped changes nothing; a component that stops its sound in every frame leaves
+    // no trace of it.
+    if (i.state == PlaybackState::Stopped) return;
     Json ev = Json::object();
     ev["path"] = i.path;
     ev["id"] = i.id;
     ev["fadeOut"] = mode == StopMode::AllowFadeOut;
     if (reason) ev["reason"] = reason;
     Trace::Emit("audio.stop", std::move(ev));
-    if (i.state == PlaybackState::Stopped) return;
     if (mode == StopMode::AllowFadeOut && fadeOut_ > 0) {
         if (i.state != PlaybackState::Stopping) i.fadeLeft = fadeOut_;
         i.state = PlaybackState::Stopping;
@@ -296,7 +298,10 @@ Vector3 EventInstance::position() const {
 
 void EventInstance::SetVolume(float v) {
     auto& i = Sys().Resolve(id_);
-    i.volume = std::clamp(v, 0.f, 1.f);
+    const float level = std::clamp(v, 0.f, 1.f);
+    // Traced when it changes, so a volume applied in every frame is traced once.
+    if (level == i.volume) return;
+    i.volume = level;
     Trace::Emit("audio.volume", Json{{"path", i.path}, {"id", i.id}, {"volume", i.volume}});
 }
 
@@ -336,8 +341,12 @@ bool Bus::paused() const {
 }
 
 void Bus::SetVolume(float level) {
-    Sys().BusOf(path_).volume = std::max(0.f, level);
-    Trace::Emit("audio.bus", Json{{"path", path_}, {"volume", std::max(0.f, level)}});
+    auto& bus = Sys().BusOf(path_);
+    const float fader = std::max(0.f, level);
+    // Traced when it changes, so a fader level applied in every frame is traced once.
+    if (fader == bus.volume) return;
+    bus.volume = fader;
+    Trace::Emit("audio.bus", Json{{"path", path_}, {"volume", fader}});
 }
 
 float Bus::volume() const {

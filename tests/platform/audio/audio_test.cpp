@@ -87,6 +87,28 @@ TEST(EventInstance, VolumePauseAndPositionAreKept) {
     EXPECT_EQ(w.Events("audio.pause").size(), 2u);
 }
 
+TEST(AudioCommands, ALevelSetAgainOrAStopOfWhatHasStoppedLeavesNoTrace) {
+    // Menus apply their levels and stop their music in every frame: only changes show in the trace.
+    World w(kBoxes);
+    w.Step(1);
+    EventInstance m = w.Get<MusicBox>("Music").music;
+    platform::Bus bus = AudioSystem::Get().GetBus("bus:/SFX");
+    for (int i = 0; i < 3; ++i) {
+        m.SetVolume(0.5f);
+        bus.SetVolume(0.8f);
+    }
+    m.SetVolume(0.6f);
+    EXPECT_EQ(w.Events("audio.volume").size(), 2u);
+    EXPECT_EQ(w.Events("audio.bus").size(), 1u);
+    EXPECT_EQ(m.volume(), 0.6f);
+    EXPECT_EQ(bus.volume(), 0.8f);
+    m.Stop(StopMode::Immediate);
+    m.Stop(StopMode::Immediate);
+    m.Stop(StopMode::AllowFadeOut);
+    EXPECT_EQ(w.Events("audio.stop").size(), 1u);
+    EXPECT_EQ(m.playbackState(), PlaybackState::Stopped);
+}
+
 TEST(EventInstance, AnOwnersRemovalStopsWithFadeAndReleases) {
     World w(kBoxes);
     w.Step(1);
