@@ -106,7 +106,8 @@ void pauseMenu::ApplyState() {
     }
     selection().mainMenu();
     optionsMenu = galleryMenu = false;
-    pauseMusic.Stop(StopMode::Immediate);
+    // Stopping it when it has stopped would change nothing; the trace shows only the stops that do.
+    if (pauseMusic.playbackState() != platform::PlaybackState::Stopped) pauseMusic.Stop(StopMode::Immediate);
     mainMenu->SetActive(false);
     // A sequence that holds the lock keeps the time scale it set.
     if (!disablePause) Time::SetTimeScale(1);

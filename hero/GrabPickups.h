@@ -2,8 +2,8 @@
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
 
-// The levitation controller on "grabBox". A placeholder: fields only, read back by its queries; no
-// behaviour yet (its commands do nothing).
+// The levitation controller on "grabBox". A placeholder: fields only, read back by its queries, and the
+// grab operations' own flags; no per-frame behaviour yet.
 class GrabPickups : public Behaviour {
 public:
     Ref<GameObject> liftpos;
@@ -48,12 +48,16 @@ public:
     bool canPlayTargetSound = false;
 
     bool getGrab() const { return grabPressed; }
+    bool checkShootEnergy() const { return shootEnergy; }
+    void setShootEnergy(bool state) { (void)state; }
+
+    // What the on-screen aiming stick calls. Only their own flags so far: a press waits in `grabPressed`
+    // for the controller's frame, and a drop ends `grabbing`.
     bool getGrabbing() const { return grabbing; }
     bool getForced() const { return _forcedOff; }
-    bool checkShootEnergy() const { return shootEnergy; }
-    void pressGrab() {}
-    void resetForced() {}
-    void turnOffGrab(bool forced) { (void)forced; }
-    void setShootEnergy(bool state) { (void)state; }
+    void resetForced() { _forcedOff = false; }
+    void pressGrab();
+    // A forced drop while the aiming stick is held leaves the mark that its next release only clears.
+    void turnOffGrab(bool forced);
     void switchButtons() {}
 };

@@ -190,15 +190,13 @@ bool AudioSystem::BusPaused(const Instance& i) const {
 }
 
 void AudioSystem::StopInstance(Instance& i, StopMode mode, const char* reason) {
-    // Stopping what has stopped changes nothing; a component that stops its sound in every frame leaves
-    // no trace of it.
-    if (i.state == PlaybackState::Stopped) return;
     Json ev = Json::object();
     ev["path"] = i.path;
     ev["id"] = i.id;
     ev["fadeOut"] = mode == StopMode::AllowFadeOut;
     if (reason) ev["reason"] = reason;
     Trace::Emit("audio.stop", std::move(ev));
+    if (i.state == PlaybackState::Stopped) return;
     if (mode == StopMode::AllowFadeOut && fadeOut_ > 0) {
         if (i.state != PlaybackState::Stopping) i.fadeLeft = fadeOut_;
         i.state = PlaybackState::Stopping;

@@ -78,6 +78,16 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, Camera* camera) con
     return ScreenPointToLocalPoint(screenPoint, camera, local) && LocalRect().Contains(local);
 }
 
+bool RectTransform::PlaceAtScreenPoint(Vector2 screenPoint, Camera* camera) {
+    Vector2 local;
+    if (!ScreenPointToLocalPoint(screenPoint, camera, local)) return false;
+    const Vector3 scale = transform().localScale();
+    anchoredPosition = anchoredPosition + Vector2(local.x * scale.x, local.y * scale.y);
+    // Through a camera the rectangle sits where its transform is: put the transform on the point too.
+    if (camera) transform().SetPosition(transform().TransformPoint(Vector3(local.x, local.y, 0)));
+    return true;
+}
+
 } // namespace platform
 
 PLATFORM_REGISTER(platform::RectTransform, platform::Component,

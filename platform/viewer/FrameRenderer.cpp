@@ -207,7 +207,11 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
     if (text.empty()) return;
     TTF_Font* font = Font(size);
     if (!font) return;
-    SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
+    const Uint8 alpha = Uint8(rgba);
+    if (alpha == 0) return;
+    // The glyphs are rendered opaque and faded as a whole: the font renderer reads an alpha of 0 as
+    // opaque, so a text faded out would show at full strength.
+    SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), 255};
     SDL_Surface* s =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(1.f, w)));
     if (!s) return;
@@ -215,6 +219,7 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
     float tw = static_cast<float>(s->w), th = static_cast<float>(s->h);
     SDL_FreeSurface(s);
     if (!t) return;
+    SDL_SetTextureAlphaMod(t, alpha);
     float dx = x, dy = y;
     if (alignment.find("Center") != std::string::npos || alignment == "center") dx = x + (w - tw) / 2;
     if (alignment.find("Right") != std::string::npos) dx = x + w - tw;

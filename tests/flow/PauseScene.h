@@ -1,12 +1,13 @@
 #pragma once
-// The hazard level with the pause menu on "PauseMenu" and its pages on a screen canvas "Menu" (1280 x 720):
-// the main page's six buttons in a column at the centre, the controls and gallery pages with a back
-// button each, the options page with three sliders and the buttons of its settings. Beside it: the shard
-// counter, the level loader, the back-key detector, what the menu hides while paused, and a letter box
-// (switched off) with one gallery slot showing its letter, the third.
+// The level of the level-start tests (tests/flow/LevelScene.h) with the pause menu on "PauseMenu" and its
+// pages on a screen canvas "Menu" (1280 x 720): the main page's six buttons in a column at the centre, the
+// controls and gallery pages with a back button each, the options page with three sliders and the buttons
+// of its settings. Beside it: the shard counter, the back-key detector, what the menu hides while paused
+// (the level's on-screen controls and chapter card, and tutorials), and a letter box (switched off) with
+// one gallery slot showing its letter, the third.
 #include <string>
 
-#include "tests/hero/HazardScene.h"
+#include "tests/flow/LevelScene.h"
 
 namespace pausetest {
 
@@ -44,7 +45,7 @@ inline std::string Page(const std::string& name, const std::string& children, bo
            children + "]}";
 }
 
-inline std::string MenuObjects(bool xbox = false) {
+inline std::string MenuObjects() {
     const std::string main =
         Button("Resume", 0, 150, "Resume") + "," + Button("LastCheckpoint", 0, 90, "LastCheckpoint") + "," +
         Button("Controls", 0, 30, "Controls") + "," + Button("Gallery", 0, -30, "Gallery") + "," +
@@ -57,12 +58,10 @@ inline std::string MenuObjects(bool xbox = false) {
         Button("Res1920", 160, -40, "res1920") + "," + Button("Ultra", -160, -90, "qualityUltra") + "," +
         Button("Great", 160, -90, "qualityGreat") + "," + Button("Low", -160, -140, "qualityLow") + "," +
         Button("OptionsBack", 0, -200, "Back");
-    return R"({"name": "MAIN CONTROLLER", "components": [{"type": "gameLoader", "xbox": )" +
-           std::string(xbox ? "true" : "false") + R"(}]},
-        {"name": "ShardCount", "components": [{"type": "Text"},
+    return R"({"name": "ShardCount", "components": [{"type": "Text"},
             {"type": "GUIManager", "mainController": "MAIN CONTROLLER"}]},
         {"name": "EscapeDetector", "components": [{"type": "DetectEscapeKey"}]},
-        {"name": "controlsAllGrp"}, {"name": "Tutorials"}, {"name": "Chapter01"},
+        {"name": "Tutorials"},
         {"name": "ShardPrompt"}, {"name": "LetterPrompt"},
         {"name": "PostBox", "components": [{"type": "postBox", "enabled": false}]},
         {"name": "PauseMenu", "components": [{"type": "pauseMenu", "mainController": "MAIN CONTROLLER",
@@ -93,11 +92,25 @@ inline std::string MenuObjects(bool xbox = false) {
            Page("OptionsXbox", Button("XboxBack", 0, -200, "Back"), false) + "]}";
 }
 
-// `extra`: more objects, as JSON texts with a leading comma.
+// `extra`: more objects, as JSON texts with a leading comma. The level's own pause menu (switched off)
+// makes way for this one.
 inline std::string Scene(bool xbox = false, const std::string& extra = "") {
-    hazardtest::Options o;
-    o.extra = "[" + MenuObjects(xbox) + extra + "]";
-    return hazardtest::Scene(o);
+    leveltest::Options o;
+    o.extra = "[" + MenuObjects() + extra + "]";
+    if (xbox) o.loader = R"(, "xbox": true)";
+    platform::Json s = platform::Json::parse(leveltest::Scene(o));
+    auto& objects = s["objects"];
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        if ((*it)["name"] == "PauseMenu") {
+            objects.erase(it);
+            break;
+        }
+    return s.dump();
+}
+
+// The progress a level starts from: a continue at x = 0.
+inline void Progress() {
+    leveltest::Continue(Vector3(0, 1, 0));
 }
 
 } // namespace pausetest

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "SourceDir.h"
 #include "flow/pauseMenu.h"
@@ -45,12 +46,20 @@ constexpr float kPaused = 0.00001f;
 
 struct Pause : ::testing::Test {
     std::unique_ptr<World> w;
-    void Make(bool xbox = false) {
+    void Make(bool xbox = false, const std::function<void()>& progress = pausetest::Progress) {
         w.reset();
-        w = std::make_unique<World>(pausetest::Scene(xbox));
+        w = std::make_unique<World>();
+        progress();
+        w->Load(pausetest::Scene(xbox), "level.json");
         w->Step(3);
     }
     void SetUp() override { Make(); }
+    // Every run of the fixture is a clean one: nothing is missing from its level.
+    void TearDown() override {
+        if (w)
+            for (const auto& e : w->Logs(platform::LogLevel::Error))
+                ADD_FAILURE() << e.message;
+    }
     pauseMenu& menu() { return w->Get<pauseMenu>("PauseMenu"); }
     playerStopper& stopper() { return w->Get<playerStopper>("Player"); }
     lifeControl& life() { return w->Get<lifeControl>("Player"); }
@@ -350,10 +359,10 @@ TEST_F(Pause, TheGallerySlotShowsAStoredLetterFromTheStartAndATakenOneOnceItsBox
     };
     for (const Case& c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         SCOPED_TRACE(c.stored);
-        w.reset();
-        w = std::make_unique<World>(pausetest::Scene());
-        platform::Preferences::SetInt("threeOpen", c.stored);
-        w->Step(2);
+        Make(false, [&] {
+            pausetest::Progress();
+            platform::Preferences::SetInt("threeOpen", c.stored);
+        });
         auto& box = w->Get<postBox>("PostBox");
         EXPECT_EQ(box.isEmpty, c.shownAtStart);
         EXPECT_EQ(w->Object("Menu/Gallery/Slot3/Picture").activeSelf(), c.shownAtStart);
@@ -364,10 +373,10 @@ TEST_F(Pause, TheGallerySlotShowsAStoredLetterFromTheStartAndATakenOneOnceItsBox
         EXPECT_TRUE(w->Object("Menu/Gallery/Slot3/Picture").activeSelf());
     }
     // Another letter's key does not show this slot.
-    w.reset();
-    w = std::make_unique<World>(pausetest::Scene());
-    platform::Preferences::SetInt("fourOpen", 1);
-    w->Step(2);
+    Make(false, [] {
+        pausetest::Progress();
+        platform::Preferences::SetInt("fourOpen", 1);
+    });
     EXPECT_FALSE(w->Object("Menu/Gallery/Slot3/Picture").activeSelf());
 }
 
@@ -486,6 +495,7 @@ struct QuitToTitle : ::testing::Test {
         platform::testing::WorldOptions o;
         o.dataRoot = root.path();
         w = std::make_unique<World>(o);
+        pausetest::Progress();
         w->engine().LoadSceneFile(root / "scenes/level.json", 2);
         w->Step(3);
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The hazard level with shards: the counter "ShardCount" (its text and GUIManager, the level loader on
-// "MAIN CONTROLLER" beside it), the collection point far above the level, and checkpoints and shards
-// that a test adds. The fixture builds it, lets a test set the stored progress before the first frame,
-// and walks the hero to shards and checkpoints.
+// The level of the level-start tests (tests/flow/LevelScene.h: the hazard level, the loader on "MAIN
+// CONTROLLER", the chapter start points) with shards: the counter "ShardCount" (its text and GUIManager),
+// the collection point far above the level, and checkpoints and shards that a test adds. The fixture
+// starts it as a continue from x = 0 unless a test writes other progress first, and walks the hero to
+// shards and checkpoints.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,20 +11,19 @@
 
 #include "hero/Coin.h"
 #include "hero/GUIManager.h"
+#include "hero/lifeControl.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/TempDir.h"
 #include "platform/ui/Text.h"
-#include "tests/hero/HazardScene.h"
+#include "tests/flow/LevelScene.h"
 
 namespace shardtest {
 
 // Where collected and banked shards wait: out of the hero's reach.
 const Vector3 kCollectionPoint(0, 500, 0);
 
-inline std::string Counter(bool xbox = false) {
-    return R"({"name": "MAIN CONTROLLER", "components": [{"type": "gameLoader", "xbox": )" +
-           std::string(xbox ? "true" : "false") + R"(}]},
-        {"name": "ShardCount", "components": [{"type": "Text"},
+inline std::string Counter() {
+    return R"({"name": "ShardCount", "components": [{"type": "Text"},
             {"type": "GUIManager", "mainController": "MAIN CONTROLLER"}]},
         {"name": "ShardCollectionPoint", "position": [0, 500, 0]})";
 }
@@ -49,17 +49,36 @@ inline std::string ThreeShards() {
            Shard("ShardC", 45, "CheckPoint2");
 }
 
-struct Shards : hazardtest::Level {
-    // The level with `extra`; `before` runs before the first frame (stored progress, say).
+struct Shards : ::testing::Test {
+    std::unique_ptr<platform::testing::World> w;
+    // The level with `extra` (objects as JSON texts, comma separated); `before` writes the progress the
+    // level starts from, after the default continue from x = 0. The world before goes first: one run at a
+    // time.
     template <class Fn>
-    void Make(const std::string& extra, Fn&& before, platform::testing::WorldOptions wo = {}) {
-        Build(extra, {}, 0, wo);
+    void Make(const std::string& extra, Fn&& before, platform::testing::WorldOptions wo = {},
+              bool xbox = false) {
+        w.reset();
+        w = std::make_unique<platform::testing::World>(wo);
+        leveltest::Continue(Vector3(0, 1, 0));
         before();
+        leveltest::Options o;
+        o.extra = "[" + extra + "]";
+        if (xbox) o.loader = R"(, "xbox": true)";
+        w->Load(leveltest::Scene(o), "level.json");
         w->Step(3);
     }
     void Make(const std::string& extra = ThreeShards()) {
         Make(extra, [] {});
     }
+    // Every run of the fixture is a clean one: nothing is missing from its level.
+    void TearDown() override {
+        if (w)
+            for (const auto& e : w->Logs(platform::LogLevel::Error))
+                ADD_FAILURE() << e.message;
+    }
+    lifeControl& life() { return w->Get<lifeControl>("Player"); }
+    // Puts the hero at x on the ground line, leaving his velocity as it is.
+    void MoveHero(float x) { w->Object("Player").transform().SetPosition(Vector3(x, 1, 0)); }
     GUIManager& counter() { return w->Get<GUIManager>("ShardCount"); }
     std::string shown() { return w->Get<platform::Text>("ShardCount").text; }
     Coin& coin(const std::string& name) { return w->Get<Coin>(name); }
@@ -88,9 +107,8 @@ struct Shards : hazardtest::Level {
     }
 };
 
-// A continue: the stored progress a checkpoint wrote, with `saved` shards banked.
+// A continue with `saved` shards banked.
 inline void Continue(int saved) {
-    platform::Preferences::SetInt("canload", 1);
     platform::Preferences::SetInt("coinsSaved", saved);
 }
 

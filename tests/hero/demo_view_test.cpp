@@ -16,6 +16,7 @@
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
+#include "tests/hero/DemoStart.h"
 
 #if CORVEL_HAS_VIEWER
 #include <SDL.h>
@@ -84,7 +85,7 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 struct DemoView : ::testing::Test {};
 
 TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
-    auto w = World::FromFile(kRoot + "/data/scenes/demo.json");
+    auto w = herotest::DemoFromItsStart();
     const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/there-and-back.json");
     std::vector<Picture> pictures; // the game's 16:9 and a narrower 4:3
     pictures.emplace_back(320, 180);
@@ -103,7 +104,7 @@ TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
     const auto& overlay = w->Get<platform::ScreenTexture>("BlackOut");
 #endif
     float furthest = 0;
-    const int frames = 620;
+    const int frames = 800;
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
         w->Step();

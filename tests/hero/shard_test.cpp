@@ -241,15 +241,17 @@ TEST_F(ShardStart, AContinueShowsTheBankedCountAsCollectedAndTheConsoleEditionSt
     };
     for (const Case& c : {Case{false, 1, "2/3"}, Case{true, 1, "0/3"}, Case{false, 0, "0/3"}}) {
         SCOPED_TRACE(std::string(c.xbox ? "console " : "") + "canload " + std::to_string(c.canload));
-        const std::string level = shardtest::Counter(c.xbox) + "," +
-                                  shardtest::CheckPoint("CheckPoint1", 30) + "," +
-                                  shardtest::Shard("ShardA", 10, "CheckPoint1") + "," +
+        const std::string level = shardtest::Counter() + "," + shardtest::CheckPoint("CheckPoint1", 30) +
+                                  "," + shardtest::Shard("ShardA", 10, "CheckPoint1") + "," +
                                   shardtest::Shard("ShardB", 20, "CheckPoint1") + "," +
                                   shardtest::Shard("ShardC", 25, "CheckPoint1");
-        Make(level, [&] {
-            Preferences::SetInt("canload", c.canload);
-            Preferences::SetInt("coinsSaved", 2);
-        });
+        Make(
+            level,
+            [&] {
+                Preferences::SetInt("canload", c.canload);
+                Preferences::SetInt("coinsSaved", 2);
+            },
+            {}, c.xbox);
         EXPECT_EQ(counter().canloadgame, c.canload);
         EXPECT_EQ(shown(), c.shown);
         EXPECT_EQ(counter().coinsSaved, counter().coinsCollected);
@@ -294,6 +296,7 @@ TEST_F(ShardStart, MarksOfAnEarlierProgressGoWhenTheLevelStartsWithoutIt) {
     });
     EXPECT_FALSE(Preferences::HasKey("Shard_ShardA_Banked"));
     EXPECT_EQ(at("ShardA"), Vector3(10, 1, 0));
+    w->StepSeconds(8); // a new game: its intro fall first
     Collect("ShardA");
     Enter(30);
     EXPECT_EQ(counter().coinsSaved, 1);
@@ -336,10 +339,9 @@ TEST_F(ShardStart, BankedShardsAreKeptAcrossAProgramRestartWithTheSameDataDirect
     EXPECT_EQ(shown(), "2/3");
     w.reset(); // the program ends
 
-    // The next run continues from the checkpoint the first one reached.
+    // The next run continues, from the level's start.
     Make(
         shardtest::ThreeShards(), [] {}, wo);
-    EXPECT_EQ(Preferences::GetInt("canload"), 1);
     EXPECT_EQ(shown(), "2/3");
     EXPECT_EQ(at("ShardA"), kCollectionPoint);
     EXPECT_EQ(at("ShardB"), kCollectionPoint);

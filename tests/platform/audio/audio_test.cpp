@@ -87,8 +87,9 @@ TEST(EventInstance, VolumePauseAndPositionAreKept) {
     EXPECT_EQ(w.Events("audio.pause").size(), 2u);
 }
 
-TEST(AudioCommands, ALevelSetAgainOrAStopOfWhatHasStoppedLeavesNoTrace) {
-    // Menus apply their levels and stop their music in every frame: only changes show in the trace.
+TEST(AudioCommands, ALevelSetAgainLeavesNoTraceWhileEveryStopIsTraced) {
+    // Menus apply their levels in every frame: only changes show in the trace. A stop is a command of
+    // its own, traced even when nothing played.
     World w(kBoxes);
     w.Step(1);
     EventInstance m = w.Get<MusicBox>("Music").music;
@@ -103,9 +104,8 @@ TEST(AudioCommands, ALevelSetAgainOrAStopOfWhatHasStoppedLeavesNoTrace) {
     EXPECT_EQ(m.volume(), 0.6f);
     EXPECT_EQ(bus.volume(), 0.8f);
     m.Stop(StopMode::Immediate);
-    m.Stop(StopMode::Immediate);
     m.Stop(StopMode::AllowFadeOut);
-    EXPECT_EQ(w.Events("audio.stop").size(), 1u);
+    EXPECT_EQ(w.Events("audio.stop").size(), 2u);
     EXPECT_EQ(m.playbackState(), PlaybackState::Stopped);
 }
 
