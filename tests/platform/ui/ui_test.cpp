@@ -136,6 +136,10 @@ TEST(RetainedUi, ScreenPointOntoAWorldSpaceRectangleThroughItsCamera) {
     EXPECT_TRUE(rt.ContainsScreenPoint(Vector2(corner.x, corner.y)));
     Vector3 outside = cam->WorldToScreenPoint(Vector3(2.1f, 0, 10));
     EXPECT_FALSE(rt.ContainsScreenPoint(Vector2(outside.x, outside.y)));
+    // Through a camera its position is a place in the world, not a shift of its screen rectangle.
+    const Rect before = rt.ScreenRect();
+    rt.transform().SetPosition(Vector3(3, 1, 10));
+    EXPECT_EQ(Box(rt.ScreenRect()), Box(before));
     cam->transform().SetRotation(Quaternion::Euler(0, 180, 0)); // facing away: the plane is behind
     EXPECT_FALSE(rt.ScreenPointToLocalPoint(Vector2(640, 360), cam, local));
 }
