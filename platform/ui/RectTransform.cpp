@@ -39,7 +39,11 @@ Rect RectTransform::ScreenRect() const {
                       : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     Vector2 pmin(parent.x, parent.y), psize(parent.width, parent.height);
     Vector2 anchorPoint = pmin + Mul(anchorMin + Mul(anchorMax - anchorMin, pivot), psize);
-    Vector2 pivotPoint = anchorPoint + anchoredPosition;
+    // On a screen-overlay canvas the object's own local position moves the rectangle too, in pixels, so
+    // that a page moved by its position (out of sight, say) is drawn and hit where it went. Through a
+    // camera the position is a place in the world instead.
+    const Vector3 moved = EventCamera() ? Vector3() : transform().localPosition();
+    Vector2 pivotPoint = anchorPoint + anchoredPosition + Vector2(moved.x, moved.y);
     Vector3 scale = transform().localScale();
     Vector2 s = Mul(Mul(anchorMax - anchorMin, psize) + sizeDelta, Vector2(scale.x, scale.y));
     return Rect(pivotPoint.x - s.x * pivot.x, pivotPoint.y - s.y * pivot.y, s.x, s.y);

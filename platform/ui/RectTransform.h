@@ -8,7 +8,8 @@ namespace platform {
 class Camera;
 
 // A UI element's rectangle inside its parent's (or the screen's, at the top). Screen space is pixels from
-// the bottom-left; the object's local scale scales the rectangle about its pivot.
+// the bottom-left; on a screen-overlay canvas the object's local position moves the rectangle by that many
+// pixels; its local scale scales it about its pivot.
 class RectTransform : public Component {
 public:
     Vector2 anchoredPosition;

@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenTexture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 
 namespace platform {
 namespace {
@@ -380,6 +381,22 @@ void FrameRenderer::DrawRetainedUi() {
                      text->alignment);
         }
     }
+    DrawSelection();
+}
+
+// A frame round the selected element, so that keyboard and gamepad players see where navigation is.
+void FrameRenderer::DrawSelection() {
+    GameObject* selected = UiEvents::selected();
+    if (!selected || !selected->activeInHierarchy()) return;
+    auto* rt = selected->GetComponent<RectTransform>();
+    if (!rt || !rt->isLive()) return;
+    const Rect r = rt->ScreenRect();
+    const float top = static_cast<float>(height_) - r.y - r.height, t = 3;
+    const Color c(1, 0.85f, 0.3f, 1);
+    FillRect(renderer_, r.x - t, top - t, r.width + 2 * t, t, c);
+    FillRect(renderer_, r.x - t, top + r.height, r.width + 2 * t, t, c);
+    FillRect(renderer_, r.x - t, top, t, r.height, c);
+    FillRect(renderer_, r.x + r.width, top, t, r.height, c);
 }
 
 // On-screen sticks and full-screen overlays, lowest depth first.

@@ -1,7 +1,8 @@
 #pragma once
 // A small level with what the level start needs: the hero's test level (tests/hero) with hit points, the
 // death statistics, "MAIN CONTROLLER" with the loader, the chapter start points as named objects, the
-// objects the intro fall finds and its template. Preferences are written before the level loads, as the
+// objects the intro fall finds and its template (the pause menu switched off: only its pause lock is read
+// and written here). Preferences are written before the level loads, as the
 // title or the checkpoint selector would have left them.
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ inline std::string Scene(const Options& o = {}) {
        "components": [{"type": "gameLoader", "introSequence": "IntroSequence", "controlsUI": "controlsAllGrp",
                        "moveTutor": "MoveTutorial")" +
                         o.loader + R"(}]},
-      {"name": "PauseMenu", "components": [{"type": "pauseMenu"}]},
+      {"name": "PauseMenu", "components": [{"type": "pauseMenu", "enabled": false}]},
       {"name": "MoveTutorial", "components": [{"type": "MoveTutorial"}]},
       {"name": "controlsAllGrp"},
       {"name": "Chapter01"})";

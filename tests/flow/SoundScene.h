@@ -11,7 +11,7 @@ namespace soundtest {
 
 inline std::string Scene(const std::string& extra) {
     return R"({"scene": "sound-test", "objects": [
-        {"name": "PauseMenu", "components": [{"type": "pauseMenu"}]},
+        {"name": "PauseMenu", "components": [{"type": "pauseMenu", "enabled": false}]}, // its fields only
         {"name": "Player", "tag": "Player", "position": [0, 1, 0], "components": [
             {"type": "Rigidbody", "isKinematic": true, "useGravity": false}],
          "children": [

@@ -1,5 +1,5 @@
-// Offscreen frames: a coloured box through the main camera, a half-alpha overlay darkening it, and a text
-// drawn at its colour's alpha.
+// Offscreen frames: a coloured box through the main camera, a half-alpha overlay darkening it, a text
+// drawn at its colour's alpha, and the frame round the selected element.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/viewer/FrameRenderer.h"
 
 namespace {
@@ -69,6 +70,32 @@ TEST(Frame, ABoxIsDrawnInItsColourAndAnOverlayDarkensTheFrame) {
     EXPECT_NEAR(At(dark, 5, 5).r, corner.r / 2, 2);
     SDL_FreeSurface(clear);
     SDL_FreeSurface(dark);
+}
+
+TEST(Frame, TheSelectedElementIsFramedSoThatNavigationShows) {
+    // A button of 100 x 40 at the centre of the 320 x 180 picture: from the top, y 70 to 110.
+    platform::testing::World w(R"({"objects": [
+        {"name": "mainCamera", "tag": "MainCamera", "components": [{"type": "Camera",
+            "backgroundColor": [0.5, 0.5, 0.5, 1]}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+            "sizeDelta": [0, 0]}, {"type": "Canvas"}],
+         "children": [{"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]},
+            {"type": "Image", "color": [0, 0, 1, 1]}, {"type": "Button"}]}]}]})");
+    w.Step();
+    auto framed = [&](const std::string& name) {
+        SDL_Surface* s = IMG_Load(Render(w, name).c_str());
+        EXPECT_NE(s, nullptr);
+        if (!s) return false;
+        const Pixel above = At(s, 160, 68), inside = At(s, 160, 90);
+        EXPECT_EQ(inside.b, w.Object("Canvas/Button").activeSelf() ? 255 : 128);
+        SDL_FreeSurface(s);
+        return above.r > 200 && above.g > 180 && above.b < 110;
+    };
+    EXPECT_FALSE(framed("plain.png"));
+    platform::UiEvents::SetSelected(&w.Object("Canvas/Button"));
+    EXPECT_TRUE(framed("selected.png"));
+    w.Object("Canvas/Button").SetActive(false);
+    EXPECT_FALSE(framed("hidden.png"));
 }
 
 TEST(Frame, AFadingTextIsDrawnWithItsColoursAlpha) {
