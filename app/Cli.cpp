@@ -51,8 +51,11 @@ usage:
       preferences, scene loads). The same arguments always print the same output.
         --input FILE   a JSON list of entries run before the frame they name:
                        {"frame": n, "axis": NAME, "value": v}, {"frame": n, "button": NAME, "down": b},
-                       {"frame": n, "key": NAME, "down": b}, {"frame": n, "set": "OBJ.Component.field",
-                       "value": v}, {"frame": n, "background": b} (the app leaves or returns),
+                       {"frame": n, "key": NAME, "down": b}, {"frame": n, "touch": FINGER, "phase":
+                       "began"|"moved"|"stationary"|"ended"|"cancelled", "position": [x, y]} (pixels
+                       from the bottom-left), {"frame": n, "mouse": [x, y]}, {"frame": n, "set":
+                       "OBJ.Component.field", "value": v}, {"frame": n, "background": b} (the app
+                       leaves or returns),
                        {"frame": n, "services": {...}} (scripted service outcomes); axis, button and
                        key entries take "source": "touch" (the on-screen controls, the default) or
                        "device".
@@ -403,11 +406,23 @@ void PrintFrameLine(Session& s) {
     s.out << line.dump() << "\n";
 }
 
+// A run whose lines were lost is no record of what happened, so it fails, as a disk that filled up would.
 int Finish(Session& s) {
     s.out.flush();
     s.engine->Shutdown();
     s.engine.reset();
-    return 0;
+    s.out.flush();
+    if (s.traceFile.is_open()) s.traceFile.flush();
+    int code = 0;
+    if (!s.out) {
+        s.err << "corvel: can't write the output\n";
+        code = 1;
+    }
+    if (s.traceFile.is_open() && !s.traceFile) {
+        s.err << "corvel: can't write " << s.o.trace << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 // The real time one frame should last: what the game asks for, 30 frames a second when it asks for none.

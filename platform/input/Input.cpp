@@ -222,9 +222,11 @@ void InputModule::LatchInput() {
                               : Mathf::MoveTowards(a.value, 0, a.gravity * dt);
     }
     // Touches: each reports its began and its end once; between them it moved or stayed.
+    // Fingers still down since the last latch; one that lifted then and goes down again has begun anew.
     std::map<int, Vector2> previous;
     for (const auto& t : touches_)
-        previous[t.fingerId] = t.position;
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
+            previous[t.fingerId] = t.position;
     touches_.clear();
     for (auto it = pendingTouches_.begin(); it != pendingTouches_.end();) {
         PendingTouch& p = it->second;

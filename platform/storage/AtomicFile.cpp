@@ -6,14 +6,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 int g_crashes = 0;
+int g_moveFailures = 0;
 // The temporary names Write gives: "<name>.tmp-" and six characters.
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::string_view kTempTail = "XXXXXX";
@@ -82,12 +81,27 @@ std::optional<std::string> AtomicFile::Read(const std::string& path) {
         if (ec) throw std::runtime_error("can't reach " + path + ": " + ec.message());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("can't open", path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) throw Failure("can't read", path);
-    return s.str();
+    // A directory or a device opens as a stream that reads nothing, which must not pass for an empty file.
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw std::runtime_error("can't read " + path + ": " + (ec ? ec.message() : "not a regular file"));
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Failure("can't open", path);
+    std::string bytes;
+    char buf[1 << 14];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            throw Failure("can't read", path);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 namespace {
@@ -103,7 +117,12 @@ std::string FreeAsideName(const std::string& path, const std::string& suffix) {
 std::string AtomicFile::MoveAside(const std::string& path, const std::string& suffix) {
     std::string to = FreeAsideName(path, suffix);
     std::error_code ec;
-    std::filesystem::rename(path, to, ec);
+    if (g_moveFailures > 0) {
+        --g_moveFailures;
+        ec = std::make_error_code(std::errc::read_only_file_system);
+    } else {
+        std::filesystem::rename(path, to, ec);
+    }
     if (ec) throw std::runtime_error("can't move " + path + " aside: " + ec.message());
     return to;
 }
@@ -136,6 +155,10 @@ std::vector<std::string> AtomicFile::RemoveLeftovers(const std::string& path) {
 
 void AtomicFile::SimulateCrashBeforeRename(int count) {
     g_crashes = count;
+}
+
+void AtomicFile::SimulateMoveAsideFailure(int count) {
+    g_moveFailures = count;
 }
 
 std::string KeyFileName(std::string_view key) {

@@ -14,7 +14,7 @@ public:
     // any) is then unchanged.
     static void Write(const std::string& path, std::string_view bytes);
     // The file's bytes, or nothing when it does not exist. Throws std::runtime_error when it exists but
-    // can't be read.
+    // can't be read, or is not a regular file.
     static std::optional<std::string> Read(const std::string& path);
     // Moves a file aside to "<path>.<suffix>" (or "<path>.<suffix>-N" when taken); returns the new path.
     static std::string MoveAside(const std::string& path, const std::string& suffix);
@@ -27,6 +27,8 @@ public:
     // Test hook: the next `count` writes stop after the temporary file is complete and before the
     // rename, as a crash would, and throw.
     static void SimulateCrashBeforeRename(int count);
+    // Test hook: the next `count` MoveAside calls fail as on a read-only directory.
+    static void SimulateMoveAsideFailure(int count);
 };
 
 // A file name built from a key (a saved game's or a buffer's name): letters, digits, '-' and '_' stay,

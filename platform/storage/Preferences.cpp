@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
@@ -88,18 +89,33 @@ void PreferenceStore::Load() {
     for (const std::string& gone : AtomicFile::RemoveLeftovers(path_))
         Trace::Emit("prefs.leftoverRemoved", Json{{"path", gone}});
     std::vector<std::string> badEntries;
+    std::optional<std::string> text;
     try {
-        std::optional<std::string> text = AtomicFile::Read(path_);
-        if (!text) return;
+        text = AtomicFile::Read(path_);
+    } catch (const std::exception& e) {
+        // Unreadable is not corrupt: the file may be whole, so it stays where it is and this run never
+        // writes over it.
+        keepOriginal_ = true;
+        problems_.push_back(std::string("Preferences unreadable, starting empty: ") + e.what() +
+                            "; the file is left as it is and this run's changes are not saved");
+        Debug::Error(problems_.back());
+        return;
+    }
+    if (!text) return;
+    try {
         values_ = Parse(*text, path_, badEntries);
     } catch (const std::exception& e) {
         // The game starts from an empty store; the bad file is kept for whoever wants to look at it.
         values_.clear();
+        badEntries.clear();
         std::string where;
         try {
             where = "; moved aside to " + AtomicFile::MoveAside(path_, "corrupt");
         } catch (const std::exception& m) {
-            where = std::string("; ") + m.what();
+            // Still the only copy: writing the store would replace it.
+            keepOriginal_ = true;
+            where = std::string("; ") + m.what() +
+                    "; the file is left as it is and this run's changes are not saved";
         }
         problems_.push_back(std::string("Preferences unreadable, starting empty: ") + e.what() + where);
         Debug::Error(problems_.back());
@@ -191,6 +207,11 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!dirty_) return true;
+    if (keepOriginal_) {
+        if (!failing_) Debug::Error("Preferences not saved: " + path_ + " could not be read or kept aside");
+        failing_ = true;
+        return false;
+    }
     try {
         AtomicFile::Write(path_, Text(values_));
     } catch (const std::exception& e) {
@@ -245,8 +266,8 @@ void Preferences::DeleteKey(std::string_view key) {
 void Preferences::DeleteAll() {
     Store().DeleteAll();
 }
-void Preferences::Save() {
-    Store().Save();
+bool Preferences::Save() {
+    return Store().Save();
 }
 
 } // namespace platform

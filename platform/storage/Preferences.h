@@ -57,7 +57,8 @@ private:
     std::string path_;
     Values values_;
     bool dirty_ = false;
-    bool failing_ = false; // the last write failed: log again only after a success
+    bool failing_ = false;      // the last write failed: log again only after a success
+    bool keepOriginal_ = false; // the file could not be read or kept aside: never write over it
     std::vector<std::string> problems_;
 };
 
@@ -73,7 +74,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    static void Save();
+    // False when the write failed (logged).
+    static bool Save();
     static PreferenceStore& Store();
 };
 

@@ -28,6 +28,7 @@ private:
     void DrawLines(Camera& cam);
     void DrawGuiPass();
     void DrawRetainedUi();
+    void DrawSelection();
     void DrawScreenTextures();
     TTF_Font* Font(int size);
     void DrawText(const std::string& text, float x, float y, float w, float h, int size, unsigned rgba,

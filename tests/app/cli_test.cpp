@@ -210,6 +210,22 @@ TEST(Cli, EventLinesGoToTheTraceFileWhenOneIsGiven) {
     EXPECT_EQ(ev["level"], "error");
 }
 
+// /dev/full takes the open and refuses every write, as a full disk does.
+TEST(Cli, ARunWhoseOutputOrTraceCanNotBeWrittenFails) {
+    std::string scene =
+        WriteTemp("logger2.json", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
+    std::string script =
+        WriteTemp("badset2.json", R"([{"frame": 2, "set": "A.Counter.count", "value": "x"}])");
+    auto traced = Corvel({"run", scene, "--frames", "3", "--input", script, "--trace", "/dev/full"});
+    EXPECT_EQ(traced.code, 1);
+    EXPECT_NE(traced.err.find("can't write /dev/full"), std::string::npos) << traced.err;
+
+    std::ostringstream err;
+    std::ostream lost(nullptr); // every write to it fails
+    EXPECT_EQ(corvel::Main({"run", scene, "--frames", "3"}, lost, err), 1);
+    EXPECT_NE(err.str().find("can't write the output"), std::string::npos) << err.str();
+}
+
 TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {
     setenv("SDL_VIDEODRIVER", "dummy", 1); // play opens its window on a virtual display
     const struct {

@@ -1,7 +1,8 @@
 #pragma once
-// A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors
-// and the objects his components find by name, the dog (body, motor, controller, state machine that spins
-// into "IdleInBag") far away on a ledge, the camera on "camPos", a black-out overlay and the gun (GunRig.h).
+// A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors,
+// hit points (which hurt nothing until a test gives them a cause) and the objects his components find by
+// name, the dog (body, motor, controller, state machine that spins into "IdleInBag") far away on a ledge,
+// the camera on "camPos", a black-out overlay and the gun (GunRig.h).
 #include <string>
 
 #include "platform/core/Trace.h"
@@ -20,7 +21,7 @@ struct SceneOptions {
     std::string playerMoveExtra; // extra keys for PlayerMove, e.g. R"(, "jumpForce": [0, 10, 0])"
     std::string pickupExtra;     // extra keys for pickupTuvo, e.g. R"(, "grabdistance": 3)"
     std::string dogExtra;        // extra keys for TuvoController
-    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "Health"})"
+    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "AudioSource"})"
     std::string heroChildren;    // more children of the hero, e.g. R"(, {"name": "Hand"})"
     // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
     // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
@@ -89,7 +90,9 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
          "corvelMesh": "Player/Mesh", "corvelHandCannon": "Player/Cannon", "corvelBagFull": "Player/BagFull",
          "corvelBagEmpty": "Player/BagEmpty", "tuvoResetDistance": )" +
-           num(o.tuvoResetDistance) + "}" + o.heroExtra + R"(],
+           num(o.tuvoResetDistance) + R"(},
+        {"type": "Health"})" +
+           o.heroExtra + R"(],
      "children": [
         {"name": "FloorChecks", "children": [
             {"name": "Check1", "position": [0, )" +
@@ -128,7 +131,9 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "Energy"},
         {"name": "FloorChecks", "children": [{"name": "Check1"}]}]},
     {"name": "pickupTuvo", "components": [{"type": "AudioSource", "clip": "meet"}]},
-    {"name": "screenfadeInOut", "components": [{"type": "screenfaderInOut"}]},
+    {"name": "screenfadeInOut", "components": [
+        {"type": "ScreenTexture", "fullScreen": true, "depth": 90, "color": [0, 0, 0, 0]},
+        {"type": "screenfaderInOut"}]},
     )" + GunRigObjects() +
            R"(,
     {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},

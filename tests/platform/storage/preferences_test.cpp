@@ -22,7 +22,10 @@ namespace {
 // A data directory that outlives one World, so a second World is a second run of the game.
 class TwoRuns : public ::testing::Test {
 protected:
-    void TearDown() override { platform::AtomicFile::SimulateCrashBeforeRename(0); }
+    void TearDown() override {
+        platform::AtomicFile::SimulateCrashBeforeRename(0);
+        platform::AtomicFile::SimulateMoveAsideFailure(0);
+    }
     std::unique_ptr<World> Run() {
         WorldOptions o;
         o.userDataDir = dir;
@@ -187,6 +190,45 @@ TEST_F(TwoRuns, ACorruptFileIsMovedAsideAndTheGameStartsEmpty) {
         EXPECT_TRUE(w->Logs().empty());
         fs::remove(File() + ".corrupt");
         fs::remove(File());
+    }
+}
+
+// A file the store can't read, or a corrupt one it can't move aside, may be the player's only copy: the run
+// starts empty and never writes over it.
+TEST_F(TwoRuns, AFileThatCanNotBeReadOrKeptAsideIsNeverReplaced) {
+    const std::string corrupt = "{\"format\": 1, \"values\": {\"a\": {\"int\": 1}";
+    const struct {
+        const char* what;
+        bool directory; // else a corrupt file whose move aside fails
+    } cases[] = {{"a directory where the file belongs", true}, {"a corrupt file on a read-only disk", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.directory) {
+            fs::create_directory(File());
+            std::ofstream(File() + "/inside") << "kept";
+        } else {
+            std::ofstream(File()) << corrupt;
+            platform::AtomicFile::SimulateMoveAsideFailure(1);
+        }
+        {
+            auto w = Run();
+            ASSERT_EQ(Preferences::Store().loadProblems().size(), 1u);
+            EXPECT_NE(Preferences::Store().loadProblems()[0].find("left as it is"), std::string::npos);
+            EXPECT_TRUE(w->Logged(File(), platform::LogLevel::Error));
+            Preferences::SetInt("b", 3);
+            w->Step(2);
+            EXPECT_FALSE(Preferences::Save());
+            EXPECT_TRUE(w->Logged("Preferences not saved", platform::LogLevel::Error));
+        }
+        EXPECT_FALSE(fs::exists(File() + ".corrupt"));
+        if (c.directory) {
+            std::ifstream inside(File() + "/inside");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inside), {}), "kept");
+        } else {
+            std::ifstream kept(File());
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), corrupt);
+        }
+        fs::remove_all(File());
     }
 }
 
