@@ -627,9 +627,10 @@ void Engine::ReportRoutineFailure(RoutineEntry& e, std::exception_ptr error) {
 }
 
 bool Engine::WaitHolds(RoutineEntry& e, const RoutineWait& w) {
-    // The condition is part of the routine's step: when it throws, the routine ends as a failing step would.
+    // The condition is part of the routine's step: when it throws, the routine ends as a failing step would;
+    // when it stops its own routine, that routine stays stopped though the condition holds.
     try {
-        return w.predicate && w.predicate();
+        return w.predicate && w.predicate() && !e.stopped;
     } catch (...) {
         ReportRoutineFailure(e, std::current_exception());
         return false;
