@@ -269,6 +269,12 @@ void Engine::RemoveObjectNow(GameObject* root) {
 }
 
 void Engine::FlushRemovals() {
+    ++removalDepth_;
+    FlushDueRemovals();
+    --removalDepth_;
+}
+
+void Engine::FlushDueRemovals() {
     // Destroys that are due, in request order; a removal callback may request more (handled next frame
     // unless due now).
     std::vector<GameObject*> deadObjects;
@@ -346,6 +352,7 @@ void Engine::SettleHierarchy() {
 
 void Engine::DestroyAll() {
     tearingDown_ = true;
+    ++removalDepth_; // scene unloads asked for now find everything gone already
     // By index: removal callbacks may still make objects (kept out of the world) or move them.
     for (size_t i = 0; i < objects_.size(); ++i)
         if (GameObject* g = objects_[i]; !g->transform_->parent() && !g->removing_) RemoveObjectNow(g);
@@ -365,6 +372,8 @@ void Engine::DestroyAll() {
         owned_.pop_back();
     scenes_.clear();
     activeScene_ = nullptr;
+    deferredUnloads_.clear();
+    --removalDepth_;
 }
 
 // --------------------------------------------------------------------------------------------- scenes
@@ -405,6 +414,13 @@ void Engine::UnloadScene(Scene* scene) {
         });
         return;
     }
+    if (removalDepth_ > 0) {
+        // Asked for by a removal callback: it waits until the removals under way are done, which may still
+        // walk the objects it would free.
+        deferredUnloads_.push_back(scene->handle);
+        return;
+    }
+    ++removalDepth_;
     scene->loaded_ = false;
     for (GameObject* g : objects_)
         if (g->scene_ == scene && !g->transform_->parent() && !g->keptAcrossLoads_)
@@ -414,6 +430,16 @@ void Engine::UnloadScene(Scene* scene) {
     FlushRemovals();
     std::erase_if(scenes_, [&](const auto& s) { return s.get() == scene; });
     if (activeScene_ == scene) activeScene_ = scenes_.empty() ? nullptr : scenes_.front().get();
+    --removalDepth_;
+    while (removalDepth_ == 0 && !deferredUnloads_.empty()) {
+        const uint64_t handle = deferredUnloads_.front();
+        deferredUnloads_.erase(deferredUnloads_.begin());
+        for (auto& s : scenes_)
+            if (s->handle == handle) {
+                UnloadScene(s.get());
+                break;
+            }
+    }
 }
 
 void Engine::AtFrameEnd(std::function<void()> work) {

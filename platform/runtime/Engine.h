@@ -136,6 +136,7 @@ private:
     bool WaitHolds(RoutineEntry& entry, const RoutineWait& wait);
     void ReportRoutineFailure(RoutineEntry& entry, std::exception_ptr error);
     void FlushRemovals();
+    void FlushDueRemovals();
     void RemoveObjectNow(GameObject* object);
     void SettleHierarchy();
     void DestroyAll();
@@ -169,6 +170,8 @@ private:
     };
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::function<void()>> frameEndWork_;
+    int removalDepth_ = 0;                  // removal passes under way
+    std::vector<uint64_t> deferredUnloads_; // scene handles, asked for while removals run
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t routineCounter_ = 0;
