@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <filesystem>
+#include <stdexcept>
 
 #include "SourceDir.h"
 #include "platform/core/Log.h"
@@ -74,10 +75,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     time_.fixedDeltaTime = project_.fixedStep;
     Random::InitState(options_.seed);
     Trace::SetFrame(0);
-    std::vector<ModuleFactory> factories = ModuleRegistry::All();
-    std::stable_sort(factories.begin(), factories.end(),
-                     [](const ModuleFactory& a, const ModuleFactory& b) { return a.order < b.order; });
-    for (const auto& f : factories)
+    for (const auto& f : ModuleRegistry::Ordered(ModuleRegistry::All()))
         modules_.push_back(f.make(*this));
     restore.done = true;
 }
@@ -466,8 +464,8 @@ void Engine::Broadcast(const char* callback, const std::function<void(Behaviour&
 void Engine::JoinPhases() {
     if (joining_.empty()) return;
     std::stable_sort(joining_.begin(), joining_.end(), DispatchBefore);
-    for (int p = 0; p < kPhases; ++p) {
-        const unsigned bit = 1u << p;
+    for (unsigned p = 0; p < kDispatchPhaseCount; ++p) {
+        const unsigned bit = PhaseBit(static_cast<DispatchPhase>(p));
         auto& list = phases_[p];
         size_t mid = list.size();
         for (Behaviour* b : joining_) {
@@ -479,12 +477,13 @@ void Engine::JoinPhases() {
     joining_.clear();
 }
 
-template <class Fn> void Engine::Dispatch(int phase, const char* name, Fn&& fn) {
+template <class Fn> void Engine::Dispatch(DispatchPhase phase, Fn&& fn) {
     const int frame = time_.frameCount;
     // Lists change only between phases (joins before the steps, removals at the end of the frame), so the
     // walk can hold the array; behaviours started now wait for the next frame.
-    Behaviour* const* list = phases_[phase].data();
-    const size_t n = phases_[phase].size();
+    const auto& phaseList = phases_[static_cast<unsigned>(phase)];
+    Behaviour* const* list = phaseList.data();
+    const size_t n = phaseList.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         // Something activated during this frame is first called in the next.
@@ -493,7 +492,7 @@ template <class Fn> void Engine::Dispatch(int phase, const char* name, Fn&& fn) 
         try {
             fn(b);
         } catch (...) {
-            ReportFailure(b, name, std::current_exception());
+            ReportFailure(b, PhaseCallbackName(phase), std::current_exception());
         }
     }
 }
@@ -526,7 +525,7 @@ void Engine::RunFixedSteps() {
         time_.accumulator -= step;
         time_.inFixedStep = true;
         time_.fixedTime += step;
-        Dispatch(0, "step", [](Behaviour* b) { b->OnStep(); });
+        Dispatch(DispatchPhase::Step, [](Behaviour* b) { b->OnStep(); });
         for (auto& m : modules_)
             m->PhysicsStep(step);
         ResumeRoutines(RoutineWait::Kind::Step);
@@ -558,18 +557,18 @@ void Engine::Frame(double dt) {
     // As many fixed physics steps as the frame time owes.
     RunFixedSteps();
     // Per-frame calls.
-    Dispatch(1, "update", [](Behaviour* b) { b->OnUpdate(); });
+    Dispatch(DispatchPhase::Update, [](Behaviour* b) { b->OnUpdate(); });
     // Routines waiting on time resume.
     ResumeRoutines(RoutineWait::Kind::Seconds);
     // Animation and the IK pass.
     for (auto& m : modules_)
         m->Animate();
     // Late pass.
-    Dispatch(2, "late update", [](Behaviour* b) { b->OnLateUpdate(); });
+    Dispatch(DispatchPhase::LateUpdate, [](Behaviour* b) { b->OnLateUpdate(); });
     // GUI pass, then rendering.
     for (auto& m : modules_)
         m->GuiBegin();
-    Dispatch(3, "gui", [](Behaviour* b) { b->OnGuiPass(); });
+    Dispatch(DispatchPhase::Gui, [](Behaviour* b) { b->OnGuiPass(); });
     for (auto& m : modules_)
         m->GuiEnd();
     // End of frame: removals, then scene loads.
@@ -867,6 +866,17 @@ bool ModuleRegistry::Add(ModuleFactory factory) {
 
 const std::vector<ModuleFactory>& ModuleRegistry::All() {
     return Factories();
+}
+
+std::vector<ModuleFactory> ModuleRegistry::Ordered(std::vector<ModuleFactory> factories) {
+    std::sort(factories.begin(), factories.end(),
+              [](const ModuleFactory& a, const ModuleFactory& b) { return a.order < b.order; });
+    for (size_t i = 1; i < factories.size(); ++i)
+        if (factories[i].order == factories[i - 1].order)
+            throw std::logic_error("The engine modules \"" + factories[i - 1].name + "\" and \"" +
+                                   factories[i].name + "\" share the order " +
+                                   std::to_string(factories[i].order));
+    return factories;
 }
 
 } // namespace platform

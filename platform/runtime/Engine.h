@@ -11,6 +11,7 @@
 #include "platform/runtime/Project.h"
 #include "platform/runtime/Routine.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/DispatchPhase.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -129,7 +130,7 @@ private:
     struct RoutineEntry;
     void RunStartPhase();
     void RunFixedSteps();
-    template <class Fn> void Dispatch(int phase, const char* name, Fn&& fn);
+    template <class Fn> void Dispatch(DispatchPhase phase, Fn&& fn);
     void JoinPhases();
     void ResumeRoutines(RoutineWait::Kind kind);
     bool DriveRoutine(RoutineEntry& entry);
@@ -153,10 +154,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> templates_;
-    // Started behaviours that override a per-frame callback, one list per phase (step, update, late,
-    // GUI), in dispatch order: (execution order, creation index).
-    static constexpr int kPhases = 4;
-    std::vector<Behaviour*> phases_[kPhases];
+    // Started behaviours that override a per-frame callback, one list per phase, in dispatch order:
+    // (execution order, creation index).
+    std::vector<Behaviour*> phases_[kDispatchPhaseCount];
     std::vector<Behaviour*> joining_; // started this frame: merged before the steps
     std::vector<Behaviour*> pendingStart_;
     bool behavioursDirty_ = false;

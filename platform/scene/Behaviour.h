@@ -65,9 +65,6 @@ public:
 
     bool hasStarted() const { return started_; }
 
-    // Per-frame callbacks a type overrides; only those types are walked in each phase.
-    static constexpr unsigned kStepBit = 1, kUpdateBit = 2, kLateBit = 4, kGuiBit = 8, kAllBits = 15;
-
 protected:
     void Attached() override;
     void LiveChanged(bool live) override;

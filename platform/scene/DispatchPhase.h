@@ -1,0 +1,29 @@
+#pragma once
+
+namespace platform {
+
+// The per-frame callbacks the frame loop walks, in frame order. A behaviour is walked only in the phases
+// whose callback its type overrides.
+enum class DispatchPhase : unsigned { Step, Update, LateUpdate, Gui };
+inline constexpr unsigned kDispatchPhaseCount = 4;
+
+constexpr unsigned PhaseBit(DispatchPhase phase) {
+    return 1u << static_cast<unsigned>(phase);
+}
+
+// The callback's name in error reports.
+constexpr const char* PhaseCallbackName(DispatchPhase phase) {
+    switch (phase) {
+    case DispatchPhase::Step:
+        return "step";
+    case DispatchPhase::Update:
+        return "update";
+    case DispatchPhase::LateUpdate:
+        return "late update";
+    case DispatchPhase::Gui:
+        return "gui";
+    }
+    return "?";
+}
+
+} // namespace platform
