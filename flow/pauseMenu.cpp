@@ -2,7 +2,7 @@
 
 #include "mobile/DetectEscapeKey.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 PLATFORM_REGISTER(pauseMenu, platform::Behaviour,
                   FIELDS(paused, disablePause, showMainMenu, controlMenu, optionsMenu, galleryMenu,

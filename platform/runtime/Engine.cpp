@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <filesystem>
 #include <stdexcept>
 
@@ -40,16 +39,6 @@ struct Engine::RoutineEntry {
     bool stopped = false;
     bool running = false; // inside a resume: destruction waits until it returns
 };
-
-void ThrowMissingReference(const char* typeName) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeName;
-    std::free(demangled);
-    auto pos = name.rfind("::");
-    if (pos != std::string::npos) name = name.substr(pos + 2);
-    throw MissingReference("The " + name + " reference is missing or has been destroyed");
-}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     // A settings error thrown below must not leave this half-made engine current.
@@ -111,19 +100,6 @@ void Engine::Shutdown() {
     shutDown_ = true;
     for (auto& m : modules_)
         m->Shutdown();
-}
-
-void Engine::ReportFailure(const Component* where, const char* callback, std::exception_ptr error) {
-    std::string what;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-        what = "unknown error";
-    }
-    std::string place = where ? where->DisplayName() : std::string("engine");
-    Debug::Error(what + " (in " + place + ", " + callback + ")", where);
 }
 
 // ---------------------------------------------------------------------------------------------- objects
@@ -642,6 +618,12 @@ bool Engine::DriveRoutine(RoutineEntry& e) {
     }
     e.running = false;
     if (e.root.done()) e.stopped = true;
+    if (!e.stopped) {
+        // The wait it suspended on begins now.
+        RoutineWait& w = Leaf(e.root.handle()).promise().wait;
+        w.startFrame = time_.frameCount;
+        if (w.kind == RoutineWait::Kind::Seconds) w.until = time_.time + w.seconds;
+    }
     return !e.stopped;
 }
 
@@ -746,57 +728,6 @@ int Engine::RunningCount(const Behaviour& owner, std::string_view name) const {
     for (const auto& e : routines_)
         if (e->owner.get() == &owner && e->name == name && !e->stopped) ++n;
     return n;
-}
-
-// ---------------------------------------------------------------------------------------- awaiters
-
-bool Routine::Awaiter::await_suspend(Handle parent) {
-    if (!child) return false;
-    child.promise().parent = parent;
-    parent.promise().child = child;
-    parent.promise().wait.kind = RoutineWait::Kind::Child;
-    child.resume(); // the awaited routine's first step runs now
-    if (child.done()) {
-        parent.promise().child = {};
-        parent.promise().wait = RoutineWait{};
-        return false;
-    }
-    return true;
-}
-
-void Routine::Awaiter::await_resume() {
-    if (child && child.promise().error) std::rethrow_exception(child.promise().error);
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const {
-    auto& t = Engine::Current().time();
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Seconds;
-    w.until = t.time + seconds;
-    w.startFrame = t.frameCount;
-    h.promise().wait = std::move(w);
-}
-
-void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Frame;
-    w.startFrame = Engine::Current().time().frameCount;
-    h.promise().wait = std::move(w);
-}
-
-void WaitStep::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Step;
-    w.startFrame = Engine::Current().time().frameCount;
-    h.promise().wait = std::move(w);
-}
-
-void WaitUntil::await_suspend(Routine::Handle h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Until;
-    w.predicate = predicate;
-    w.startFrame = Engine::Current().time().frameCount;
-    h.promise().wait = std::move(w);
 }
 
 // ------------------------------------------------------------------------------------------------ Time

@@ -9,9 +9,10 @@
 #include "platform/core/Trace.h"
 #include "platform/runtime/EngineModule.h"
 #include "platform/runtime/Project.h"
-#include "platform/runtime/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/DispatchPhase.h"
+#include "platform/scene/Guard.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -71,16 +72,13 @@ public:
     const std::vector<GameObject*>& objects() const { return objects_; }
     GameObject* FindTemplate(std::string_view name) const;
 
-    // Calls fn, catching what a callback may throw: logged as an error naming the component and the
-    // callback; the frame goes on.
+    // The object model's callback guard (scene/Guard.h), for modules.
     template <class Fn> static void Guard(const Component* where, const char* callback, Fn&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            ReportFailure(where, callback, std::current_exception());
-        }
+        platform::Guard(where, callback, std::forward<Fn>(fn));
     }
-    static void ReportFailure(const Component* where, const char* callback, std::exception_ptr error);
+    static void ReportFailure(const Component* where, const char* callback, std::exception_ptr error) {
+        platform::ReportFailure(where, callback, std::move(error));
+    }
 
     // Quit at the end of the frame.
     void RequestQuit() { quitRequested_ = true; }

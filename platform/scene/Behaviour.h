@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Component.h"
 
 namespace platform {

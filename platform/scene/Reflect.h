@@ -18,7 +18,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Vector.h"
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DispatchPhase.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Prelude.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 
 using platform::testing::World;
