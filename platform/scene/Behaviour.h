@@ -1,19 +1,13 @@
 #pragma once
 #include <string_view>
 
-#include "platform/scene/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 
 class Collider;
 struct Contact;
-
-// Handle to one running routine instance.
-struct RoutineHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-};
 
 // A component with game callbacks and timed routines. Game components override only what they use.
 class Behaviour : public Component {
@@ -71,7 +65,7 @@ protected:
     void Detached() override;
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
     bool started_ = false;
 };
 

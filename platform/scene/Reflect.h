@@ -18,10 +18,10 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Vector.h"
-#include "platform/scene/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/DispatchPhase.h"
+#include "platform/scene/DispatchOrder.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 

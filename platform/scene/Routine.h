@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -17,6 +18,12 @@ struct RoutineWait {
     double until = 0;                // for Seconds: the game time it ends at (stamped)
     int startFrame = 0;              // a wait never ends in the frame it began (stamped)
     std::function<bool()> predicate; // for Until
+};
+
+// Handle to one running routine instance.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
 };
 
 // A timed routine: a member function of a behaviour returning Routine that co_awaits WaitSeconds,

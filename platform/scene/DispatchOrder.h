@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/Component.h"
 
 namespace platform {
 
@@ -24,6 +25,12 @@ constexpr const char* PhaseCallbackName(DispatchPhase phase) {
         return "gui";
     }
     return "?";
+}
+
+// Within a phase, and for every other walk that reaches gameplay: by execution order, then creation.
+inline bool DispatchBefore(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationIndex() < b->creationIndex();
 }
 
 } // namespace platform
