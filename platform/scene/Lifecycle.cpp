@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Log.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/DispatchOrder.h"
 #include "platform/scene/GameObject.h"
@@ -111,10 +110,6 @@ void Lifecycle::RefreshLive(Component& c) {
         if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->started_) pendingStart_.push_back(b);
     }
     c.LiveChanged(want);
-}
-
-void Lifecycle::TransformChanged(Transform& transform) {
-    host_.TransformChanged(transform);
 }
 
 // ----------------------------------------------------------------------------------------------- starts

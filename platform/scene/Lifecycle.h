@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
+#include "platform/scene/LifecycleHost.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -14,7 +15,6 @@ namespace platform {
 class Behaviour;
 class Component;
 class GameObject;
-class LifecycleHost;
 class RoutineRunner;
 class Transform;
 
@@ -49,7 +49,7 @@ public:
     void EnterWorld(const std::vector<GameObject*>& batch);
     // Whether a component is live now; tells it when that changed.
     void RefreshLive(Component& component);
-    void TransformChanged(Transform& transform);
+    void TransformChanged(Transform& transform) { host_.TransformChanged(transform); }
 
     // --- starts
     // Starts the behaviours that became live before this frame, in dispatch order, and adds them to
