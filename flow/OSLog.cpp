@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mobile/ModuleOrder.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Gui.h"
 
@@ -15,8 +16,9 @@ struct LogRun : platform::EngineModule {
     Ref<OSLog> instance;
     std::vector<Log> lines;
 };
-const bool kRegistered = platform::ModuleRegistry::Add(
-    {"flow.oslog", 960, [](platform::Engine& e) { return std::make_unique<LogRun>(e); }});
+const bool kRegistered =
+    platform::ModuleRegistry::Add({"flow.oslog", Zorvik::GameModuleOrder::OnScreenLog,
+                                   [](platform::Engine& e) { return std::make_unique<LogRun>(e); }});
 
 LogRun& run() {
     auto* r = platform::Engine::Current().module<LogRun>();

@@ -5,7 +5,7 @@
 #include "platform/Prelude.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Event.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 namespace platform {
 class Animator;

@@ -10,7 +10,7 @@
 #include "mobile/SavedGameData.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Trace.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/storage/Preferences.h"
 
 // First among the game's components: the life controller and the hit points take the hero's position

@@ -1,7 +1,7 @@
 #include "flow/instantiateLevels.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 PLATFORM_REGISTER(instantiateLevels, platform::Behaviour,
                   FIELDS(independent_groups, levelObjectGrps, groupSize, loaded, doorBtn, doorIncluded))

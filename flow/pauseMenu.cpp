@@ -7,10 +7,11 @@
 #include "hero/lifeControl.h"
 #include "hero/playerStopper.h"
 #include "mobile/DetectEscapeKey.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/TouchControls.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 PLATFORM_REGISTER(pauseMenu, platform::Behaviour,
                   FIELDS(paused, disablePause, showMainMenu, controlMenu, optionsMenu, galleryMenu,

@@ -1,6 +1,6 @@
 #include "flow/testload.h"
 
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 PLATFORM_REGISTER(testload, platform::Behaviour)
 

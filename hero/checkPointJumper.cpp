@@ -1,6 +1,6 @@
 #include "hero/checkPointJumper.h"
 
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/storage/Preferences.h"
 
 PLATFORM_REGISTER(checkPointJumper, platform::Behaviour, METHODS(setCheckPoint, goBack))

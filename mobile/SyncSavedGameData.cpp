@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mobile/DataSyncWatcher.h"
+#include "mobile/ModuleOrder.h"
 #include "mobile/PlayServiceControl.h"
 #include "mobile/SavedGameData.h"
 #include "platform/core/Trace.h"
@@ -37,7 +38,7 @@ struct SyncRun : platform::EngineModule {
     std::vector<platform::Subscription> subscriptions;
 };
 const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.sync", 900, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
+    {"mobile.sync", GameModuleOrder::Sync, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
 
 SyncRun& run() {
     auto* r = platform::Engine::Current().module<SyncRun>();

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"audio", 200, [](Engine& e) { return std::make_unique<AudioSystem>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"audio", ModuleOrder::Audio, [](Engine& e) { return std::make_unique<AudioSystem>(e); }});
 
 Json Vec(const Vector3& v) {
     return Json::array({v.x, v.y, v.z});

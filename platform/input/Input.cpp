@@ -463,8 +463,8 @@ const std::vector<Touch>& Input::touches() {
 // --- registration and script actions --------------------------------------------------------------------
 namespace {
 
-const bool kModule =
-    ModuleRegistry::Add({"input", -200, [](Engine& e) { return std::make_unique<InputModule>(e); }});
+const bool kModule = ModuleRegistry::Add(
+    {"input", ModuleOrder::Input, [](Engine& e) { return std::make_unique<InputModule>(e); }});
 
 std::string CheckSource(const Json& e) {
     if (!e.contains("source")) return "";

@@ -6,6 +6,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/ModuleOrder.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -71,8 +72,8 @@ private:
 
 // After the UI's pointer events and "Submit" (-150), so a press of "Submit" acts on the element selected
 // before this frame's move.
-const bool kModule = ModuleRegistry::Add(
-    {"ui.navigation", -140, [](Engine& e) { return std::make_unique<NavigationModule>(e); }});
+const bool kModule = ModuleRegistry::Add({"ui.navigation", ModuleOrder::UiNavigation,
+                                          [](Engine& e) { return std::make_unique<NavigationModule>(e); }});
 
 } // namespace
 

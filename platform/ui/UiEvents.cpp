@@ -173,7 +173,7 @@ private:
 
 // After the device latch (-200), before the on-screen controls latch (-100).
 const bool kModule =
-    ModuleRegistry::Add({"ui", -150, [](Engine& e) { return std::make_unique<UiModule>(e); }});
+    ModuleRegistry::Add({"ui", ModuleOrder::Ui, [](Engine& e) { return std::make_unique<UiModule>(e); }});
 
 UiModule& Module() {
     auto* m = Engine::Current().module<UiModule>();

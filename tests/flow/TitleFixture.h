@@ -12,7 +12,7 @@
 #include "flow/StartGameMenu.h"
 #include "mobile/SavedGameData.h"
 #include "mobile/SyncSavedGameData.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/services/GameService.h"
 #include "platform/services/ServiceHub.h"
 #include "platform/storage/Preferences.h"

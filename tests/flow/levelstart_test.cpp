@@ -11,7 +11,7 @@
 #include "hero/lifeControl.h"
 #include "hero/pickupTuvo.h"
 #include "mobile/MoveTutorial.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "tests/flow/LevelScene.h"
 
 using namespace leveltest;

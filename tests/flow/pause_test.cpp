@@ -22,7 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/services/Application.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/InputDriver.h"

@@ -13,7 +13,7 @@
 #include "flow/pauseMenu.h"
 #include "flow/theOne.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/testing/TempDir.h"
 #include "tests/flow/SoundScene.h"
 

@@ -9,7 +9,7 @@
 #include "flow/instantiateLevels.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Screen.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/testing/TempDir.h"
 #include "tests/flow/LevelScene.h"
 
