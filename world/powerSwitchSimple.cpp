@@ -1,8 +1,14 @@
 #include "world/powerSwitchSimple.h"
 
+#include "hero/Health.h"
+#include "hero/screenfaderInOut.h"
 #include "platform/input/TouchControls.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "world/PowerSwitch.h"
+#include "world/instantiateBall.h"
+
+#include <algorithm>
 
 PLATFORM_REGISTER(powerSwitchSimple, platform::Behaviour,
                   FIELDS(redLight, greenLight, power, receiverPower, tuvo, player, isOn))
@@ -13,6 +19,11 @@ PLATFORM_REGISTER(powershift, platform::Behaviour, FIELDS(tuvo, tuvoison))
 PLATFORM_REGISTER(liftChecker, platform::Behaviour, FIELDS(canlift))
 PLATFORM_REGISTER(liftposLimiter, platform::Behaviour, FIELDS(test))
 PLATFORM_REGISTER(PlatformFriction, platform::Behaviour, FIELDS(platformphysics))
+PLATFORM_REGISTER(pipeFlap, platform::Behaviour,
+                  FIELDS(mySwitch, startRot, flap, rock, rockStartPos, pipe, rockCount))
+PLATFORM_REGISTER(Switch, platform::Behaviour,
+                  FIELDS(speed, lift, traveldistance, liftstart, switchregister, up, down, pingpong, liftup,
+                         switchon, reachedend, tuvo, player, fader))
 
 namespace {
 
@@ -87,4 +98,93 @@ void liftChecker::OnTriggerHold(platform::Collider& other) {
 
 void liftChecker::OnTriggerEnd(platform::Collider& other) {
     if (other.CompareTag("cageIdentifier")) canlift = false;
+}
+
+void pipeFlap::OnStart() {
+    startRot = flap->transform().rotation();
+    rockStartPos = rock->transform().position();
+}
+
+void pipeFlap::OnUpdate() {
+    const bool on = mySwitch->Need<switchFlap>().isOn;
+    // 1.
+    if (!pipe->Need<instantiateBall>().rockGone) {
+        const float r = Vector3::Distance(rock->transform().position(), rockStartPos);
+        if (r > 32 && (rockCount <= 1 || !on)) {
+            // At rest: no spin carried back either.
+            auto& body = rock->Need<platform::Rigidbody>();
+            rock->transform().SetPosition(rockStartPos);
+            body.SetVelocity(Vector3::zero());
+            body.SetAngularVelocity(Vector3::zero());
+            ++rockCount;
+        }
+        if (rockCount != 0 && !on) rockCount = 0;
+    }
+    // 2.
+    const Quaternion open = Quaternion::AngleAxis(180, Vector3(0, 0, -1));
+    const float k = std::min(1.f, 18 * Time::deltaTime());
+    Transform& t = flap->transform();
+    t.SetRotation(Quaternion::Lerp(t.rotation(), on ? open : startRot, k));
+}
+
+void Switch::OnCreated() {
+    tuvo = GameObject::Find("tuvo_head");
+    player = GameObject::Find("Player");
+    fader = GameObject::Find("screenfadeInOut");
+    auto* body = gameObject().GetComponent<platform::Rigidbody>();
+    if (!body) body = gameObject().AddComponent<platform::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    body->interpolation = 1;
+    transform().DetachChildren();
+}
+
+void Switch::PutLiftAtStart() {
+    lift->transform().SetPosition(liftstart->transform().position());
+}
+
+// Kinematic moves at the physics step length; a return never passes the start.
+void Switch::Move(const Vector3& axis, bool towardStart) {
+    auto& body = lift->Need<platform::Rigidbody>();
+    float step = speed * Time::fixedDeltaTime();
+    if (towardStart)
+        step = std::min(
+            step, std::max(0.f, Vector3::Dot(liftstart->transform().position() - body.position(), axis)));
+    body.MovePosition(body.position() + axis * step);
+}
+
+void Switch::OnUpdate() {
+    const float t = Vector3::Distance(transform().position(), tuvo->transform().position());
+    const float d = Vector3::Distance(lift->transform().position(), liftstart->transform().position());
+    // 1.
+    if (up) {
+        if (liftup && d < traveldistance) Move(Vector3::up(), false);
+        if (!liftup && d > 1) Move(Vector3::down(), true);
+    }
+    // 2.
+    if (player->Need<Health>().tuvoDrop) {
+        PutLiftAtStart();
+        liftup = false;
+    }
+    // 3.
+    if (fader->Need<screenfaderInOut>().isblack) {
+        PutLiftAtStart();
+        liftup = false;
+    }
+    // 4.
+    if (down) {
+        if (!liftup && d < traveldistance) Move(Vector3::down(), false);
+        if (liftup && d > 1) Move(Vector3::up(), true);
+    }
+    // 5.
+    if (pingpong && switchon) Move(reachedend ? Vector3::forward() : Vector3::back(), false);
+    // 6.
+    if (d < 0.11f) reachedend = true;
+    if (d > traveldistance) reachedend = false;
+    // 7.
+    if (platform::Input::GetButtonDown("Grab") && t < switchregister) {
+        if (d < 2 && !liftup) liftup = true;
+        if (d > 2 && liftup) liftup = false;
+        switchon = !switchon;
+    }
 }

@@ -85,3 +85,45 @@ class PlatformFriction : public Behaviour {
 public:
     platform::PhysicMaterial platformphysics;
 };
+
+// The flap at the rock pipe, swung open by its flap switch, and the rock that comes back to its start while
+// the flap is shut (and twice while it is open) unless it has gone down the pipe.
+class pipeFlap : public Behaviour {
+public:
+    Ref<GameObject> mySwitch;
+    Quaternion startRot;
+    Ref<GameObject> flap;
+    Ref<GameObject> rock;
+    Vector3 rockStartPos;
+    Ref<GameObject> pipe;
+    int rockCount = 0;
+
+    void OnStart() override;
+    void OnUpdate() override;
+};
+
+// The older lift switch, worked with "Grab" by the dog's head and put back by the older fader.
+class Switch : public Behaviour {
+public:
+    float speed = 0;
+    Ref<GameObject> lift;
+    float traveldistance = 0;
+    Ref<GameObject> liftstart;
+    float switchregister = 4;
+    bool up = true;
+    bool down = false;
+    bool pingpong = false;
+    bool liftup = false;
+    bool switchon = false;
+    bool reachedend = false;
+    Ref<GameObject> tuvo;
+    Ref<GameObject> player;
+    Ref<GameObject> fader;
+
+    void OnCreated() override;
+    void OnUpdate() override;
+
+private:
+    void Move(const Vector3& axis, bool towardStart);
+    void PutLiftAtStart();
+};

@@ -324,3 +324,51 @@ TEST_F(Zap, ALiftGearSpinsWhileItsLiftIsAwayAndKeepsSpinningJustBeyondTheTravel)
 }
 
 } // namespace
+
+namespace {
+
+// The rock pipe's flap on its flap switch; the rock rests on a ledge far from the ground's end.
+std::string PipeFlap() {
+    return Simple("switchFlap") + R"(,
+      {"name": "Flap", "components": [{"type": "pipeFlap", "mySwitch": "Simple", "flap": "FlapBoard", "rock": "Rock",
+        "pipe": "RockPipe"}]},
+      {"name": "FlapBoard", "position": [25, 5, 0]},
+      {"name": "RockPipe", "position": [0, 60, 0], "components": [{"type": "instantiateBall"}]},
+      {"name": "Rock", "position": [60, 0.5, 0], "components": [{"type": "Rigidbody", "constraints": 8},
+        {"type": "SphereCollider", "radius": 0.4}]})";
+}
+
+TEST_F(Zap, WithTheFlapOpenTheRockComesBackTwiceThenStaysAndSwitchingOffBringsItBack) {
+    BuildWith(PipeFlap());
+    const Vector3 start = Pos("Rock");
+    auto& flap = w->Get<pipeFlap>("Flap");
+    auto fall = [&] {
+        Put("Rock", start + Vector3(0, -40, 0));
+        w->Step();
+    };
+    fall();
+    EXPECT_LT(Vector3::Distance(Pos("Rock"), start), 0.15f);
+    EXPECT_EQ(flap.rockCount, 0); // shut: always back, never counted
+    PutDog(18, 1);
+    w->Object("TUVO").Need<platform::Rigidbody>().constraints = platform::Freeze::All;
+    w->Step();
+    Zapped();
+    w->Step(20);
+    // Open: the board has swung half round about the world's back axis.
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), w->Object("FlapBoard").transform().rotation()), 180,
+                1);
+    fall();
+    EXPECT_LT(Vector3::Distance(Pos("Rock"), start), 0.15f);
+    fall();
+    EXPECT_LT(Vector3::Distance(Pos("Rock"), start), 0.15f);
+    EXPECT_EQ(flap.rockCount, 2);
+    fall();
+    EXPECT_LT(Pos("Rock").y, start.y - 30);
+    Zapped();
+    w->Step();
+    EXPECT_LT(Vector3::Distance(Pos("Rock"), start), 0.15f);
+    EXPECT_EQ(flap.rockCount, 0);
+    EXPECT_LT(w->Get<platform::Rigidbody>("Rock").angularVelocity().magnitude(), 1e-3f);
+}
+
+} // namespace
