@@ -333,3 +333,30 @@ TEST_F(Crane, TheCameraZoneIsOnOnlyWhileTheDogIsOnTheWolfsLevelAndThePlateIsPres
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Crane, TheSafesPathTriggersKeepTheSafeFlagAndThudOnTheFloor) {
+    BuildWith(CraneScene() + R"(,
+      {"name": "Register", "position": [60, 3, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "safeRegister"}]},
+      {"name": "Thud", "position": [70, 3, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}, {"type": "safeHitAudio", "safehit": "Thud"},
+        {"type": "AudioSource", "clip": "door_slam"}]},
+      {"name": "Slab", "tag": "Floor", "position": [90, 3, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 1]}]})");
+    auto& reg = w->Get<safeRegister>("Register");
+    w->Get<platform::Rigidbody>("Safe").isKinematic = true;
+    Put("Safe", Vector3(60, 3, 0));
+    w->Step(2);
+    EXPECT_TRUE(reg.canpickupsafe);
+    Put("Safe", Vector3(40, 0.5f, 0));
+    w->Step(2);
+    EXPECT_FALSE(reg.canpickupsafe);
+    EXPECT_EQ(Clips("Thud"), 0);
+    Put("Slab", Vector3(70, 3, 0));
+    w->Step(2);
+    EXPECT_EQ(Clips("Thud"), 1);
+}
+
+} // namespace
