@@ -9,6 +9,7 @@
 #include "hero/playerStopper.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/world/PlateScene.h"
 #include "world/door.h"
@@ -357,6 +358,51 @@ TEST_F(Crane, TheSafesPathTriggersKeepTheSafeFlagAndThudOnTheFloor) {
     Put("Slab", Vector3(70, 3, 0));
     w->Step(2);
     EXPECT_EQ(Clips("Thud"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The older dog cage under the magnet: the dog, found as "Tuvo", beside its switch and "Grab" send it up;
+// at the receiver it hangs from the magnet; "Grab" again lets it fall.
+TEST_F(Crane, TheOlderCageRisesToTheMagnetHangsThereAndDropsOnTheNextGrab) {
+    BuildWith(R"({"name": "magnet", "position": [60, 12, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
+      {"name": "Tuvo", "position": [52, 1, 0]},
+      {"name": "CageSwitch", "position": [50, 1, 0]},
+      {"name": "Pulley", "position": [60, 3, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}, {"type": "liftChecker"}]},
+      {"name": "Receiver", "tag": "cageReceiver", "position": [60, 8, 0], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [2, 1, 2]}]},
+      {"name": "Cage", "position": [60, 3, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 1]},
+        {"type": "Cage", "CageSwitch": "CageSwitch", "sensor": "Sensor", "pulley": "Pulley", "speed": 10}],
+       "children": [{"name": "Marker", "tag": "cageIdentifier", "components": [
+         {"type": "BoxCollider", "isTrigger": true, "size": [0.5, 0.5, 0.5]}]}]},
+      {"name": "Sensor"})");
+    auto& cage = w->Get<Cage>("Cage");
+    w->Step(2);
+    ASSERT_TRUE(w->Get<liftChecker>("Pulley").canlift);
+    InputDriver device(*w, InputDriver::Source::Device);
+    device.KeyDown("g");
+    w->Step();
+    device.KeyUp("g");
+    EXPECT_TRUE(cage.pickitup);
+    EXPECT_FLOAT_EQ(w->Object("Sensor").transform().localScale().x, 1.5f);
+    for (int i = 0; i < 60 && !cage.arrived; ++i)
+        w->Step();
+    ASSERT_TRUE(cage.arrived);
+    EXPECT_FALSE(cage.pickitup);
+    EXPECT_FLOAT_EQ(w->Object("Sensor").transform().localScale().x, 0);
+    EXPECT_NE(w->Object("Cage").GetComponent<platform::HingeJoint>(), nullptr);
+    // Its marker left the pulley on the way up; with the lift check held again, "Grab" lets the cage go.
+    w->Get<liftChecker>("Pulley").canlift = true;
+    device.KeyDown("g");
+    w->Step();
+    device.KeyUp("g");
+    EXPECT_FALSE(cage.arrived);
+    EXPECT_FLOAT_EQ(w->Get<platform::Rigidbody>("Cage").mass, 50);
 }
 
 } // namespace
