@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hero/Health.h"
+#include "hero/screenfaderInOut.h"
 #include "platform/physics/Collider.h"
 #include "tests/world/PlateScene.h"
 #include "world/PowerSwitch.h"
@@ -369,6 +370,38 @@ TEST_F(Zap, WithTheFlapOpenTheRockComesBackTwiceThenStaysAndSwitchingOffBringsIt
     EXPECT_LT(Vector3::Distance(Pos("Rock"), start), 0.15f);
     EXPECT_EQ(flap.rockCount, 0);
     EXPECT_LT(w->Get<platform::Rigidbody>("Rock").angularVelocity().magnitude(), 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// The older lift switch: "Grab" with the dog's head within 4 sends its lift up by kinematic steps; the
+// older fader's black screen puts the lift back but leaves the switch as it was.
+TEST_F(Zap, TheOlderSwitchLiftsOnGrabAndTheOlderResetOnlyPutsTheLiftBack) {
+    BuildWith(R"({"name": "screenfadeInOut", "components": [{"type": "screenfaderInOut"}]},
+      {"name": "tuvo_head", "position": [18, 1, 0]},
+      {"name": "OldSwitch", "position": [20, 1, 0], "components": [
+        {"type": "Switch", "lift": "OldLift", "liftstart": "OldStart", "speed": 3, "traveldistance": 5}]},
+      {"name": "OldLift", "position": [30, 0.5, 0], "components": [
+        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [3, 0.2, 3]}]},
+      {"name": "OldStart", "position": [30, 0.5, 0]})");
+    auto& sw = w->Get<Switch>("OldSwitch");
+    InputDriver device(*w, InputDriver::Source::Device);
+    device.KeyDown("g");
+    w->Step();
+    device.KeyUp("g");
+    EXPECT_TRUE(sw.switchon);
+    EXPECT_TRUE(sw.liftup);
+    w->Step(90);
+    EXPECT_GT(Pos("OldLift").y - 0.5f, 5);
+    w->Get<screenfaderInOut>("screenfadeInOut").isblack = true;
+    w->Step(2);
+    w->Get<screenfaderInOut>("screenfadeInOut").isblack = false;
+    w->Step();
+    EXPECT_LT(Pos("OldLift").y - 0.5f, 0.1f);
+    EXPECT_FALSE(sw.liftup);
+    EXPECT_TRUE(sw.switchon);
 }
 
 } // namespace
