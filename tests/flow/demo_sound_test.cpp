@@ -26,7 +26,8 @@ TEST(DemoSound, TheZonesStartAndStopTheirSoundsAsTheHeroRunsThereAndBack) {
     const int listener = platform::Trace::AddListener([&](const platform::TraceEvent& e) {
         if (e.kind != "audio.start" && e.kind != "audio.stop") return;
         const std::string path = e.data["path"];
-        if (path.rfind("event:/Corvel/", 0) == 0) return; // the hero's own sounds
+        if (path.rfind("event:/Corvel/", 0) == 0) return;          // the hero's own sounds
+        if (path.rfind("event:/Environment/EMY_", 0) == 0) return; // the caged wolf's
         heard.push_back({(e.kind == "audio.start" ? "start " : "stop ") + path.substr(path.rfind('/') + 1),
                          w->Object("Player").transform().position().x});
     });

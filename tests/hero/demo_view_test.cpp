@@ -186,4 +186,13 @@ TEST(DemoView, TheHerosBodyStaysInThePictureLevitatingAndShooting) {
     });
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCranePuzzle) {
+    PlayInView("crane.json", 1300, [](World& w, float) {
+        // He ended on the shelf by the cage plate.
+        const platform::Bounds b = w.Get<platform::CapsuleCollider>("Player").bounds();
+        EXPECT_GT(b.center.y, 10);
+        EXPECT_LT(std::abs(b.center.x - 32), 2);
+    });
+}
+
 } // namespace

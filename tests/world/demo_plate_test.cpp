@@ -3,6 +3,7 @@
 // and put the crate back; the hero walks through the gate while the dog holds it, and takes the dog back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "SourceDir.h"
@@ -60,6 +61,7 @@ TEST(DemoPlate, TheScriptPressesThePlateWithABallTheCrateTheHeroAndTheDogEachOpe
     EXPECT_LT(gate.theDoor->transform().position().y - 3, 0.1);
     int opened = 0, closed = 0;
     for (const auto& e : w->Events("audio.oneshot")) {
+        if (std::abs(e.data["position"][0].get<float>() - -44) > 1) continue; // another gate's
         if (e.data["path"] == "event:/Environment/ENV_Gate_Down_Stop") ++opened;
         if (e.data["path"] == "event:/Environment/ENV_Gate_Up_Stop") ++closed;
     }
