@@ -45,7 +45,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     Shutdown();
-    lifecycle_.DestroyAll();
     dispatch_.Clear();
     routines_.Clear();
     // Modules go last, in reverse: components released their module state above.
@@ -73,6 +72,9 @@ Engine* Engine::CurrentOrNull() {
 void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // The objects go first: what their disable and removal callbacks write (a preference, a save) is then
+    // still flushed by the modules.
+    lifecycle_.DestroyAll();
     for (auto& m : modules_)
         m->Shutdown();
 }

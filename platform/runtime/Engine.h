@@ -87,7 +87,8 @@ public:
     // Quit at the end of the frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Engine-wide stop: modules flush (preferences, saves).
+    // Engine-wide stop: every object is removed (its callbacks run), then modules flush (preferences,
+    // saves).
     void Shutdown();
 
     // Calls a callback on every live behaviour of every object, in dispatch order (background notices,
