@@ -113,13 +113,14 @@ bool gameLoader::Place(std::string& kind) {
             hero.SetPosition(SavedPosition());
         } else {
             kind = "chapter";
+            // Checked before anything is stored, so a bad number changes nothing of the player's progress.
+            if (chapter >= CHAPTER_COUNT)
+                return Stop(kind, "\"loadChapter\" " + std::to_string(chapter) +
+                                      " is no chapter (0 to 6); the hero stays parked");
             // The dog is the hero's from chapter 2 on, met from chapter 1 on.
             haveTuvo = chapter >= 2 ? 1 : 0;
             Preferences::SetInt("haveTuvo", haveTuvo);
             Preferences::SetInt("metTuvo", chapter >= 1 ? 1 : 0);
-            if (chapter >= CHAPTER_COUNT)
-                return Stop(kind, "\"loadChapter\" " + std::to_string(chapter) +
-                                      " is no chapter (0 to 6); the hero stays parked");
             const Ref<GameObject>& point = chapters[static_cast<size_t>(chapter)];
             if (!point)
                 return Stop(kind, std::string("no start point \"") +

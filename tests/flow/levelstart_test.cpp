@@ -221,7 +221,8 @@ TEST_F(LevelStart, KeysAndSceneDataThatNameNothingUsableKeepTheHeroParkedWithACl
         std::function<void()> keys;
         Options options;
         Vector3 hero;
-        int haveTuvo, metTuvo; // the keys afterwards; -1: not written
+        int haveTuvo,
+            metTuvo; // the keys afterwards; -1: not written (a bad chapter neither gives nor meets the dog)
         const char* logged;
     };
     Options noPoints;
@@ -231,15 +232,15 @@ TEST_F(LevelStart, KeysAndSceneDataThatNameNothingUsableKeepTheHeroParkedWithACl
          [] { Continue(Vector3(30, 1, 0)), Preferences::SetInt("loadChapter", 7); },
          {},
          gameLoader::PARKING,
-         1,
-         1,
+         0,
+         -1,
          "\"loadChapter\" 7 is no chapter"},
         {"chapter far above 6",
          [] { Continue(Vector3(30, 1, 0)), Preferences::SetInt("loadChapter", 1000000); },
          {},
          gameLoader::PARKING,
-         1,
-         1,
+         0,
+         -1,
          "\"loadChapter\" 1000000 is no chapter"},
         {"chapter without its start point",
          [] { Continue(Vector3(30, 1, 0)), Preferences::SetInt("loadChapter", 4); }, noPoints,
