@@ -33,7 +33,7 @@ struct EngineOptions {
 // The frame loop and the owner of everything in the world: the clock, the modules, the routines and the
 // objects' life cycle. One engine is current at a time; game code reaches it through the static facades
 // (Time, GameObject::Find, ...).
-class Engine : private LifecycleHost {
+class Engine final : private LifecycleHost {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
