@@ -46,14 +46,6 @@ void TurnAll(const std::vector<Ref<GameObject>>& gears, const Vector3& axis, flo
         TurnGear(*g, axis, rate);
 }
 
-void MakeKinematic(GameObject& object) {
-    auto* body = object.GetComponent<platform::Rigidbody>();
-    if (!body) body = object.AddComponent<platform::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    body->interpolation = 1;
-}
-
 bool IsWeight(const platform::Collider& other) {
     return other.CompareTag("Pushable") || other.CompareTag("ballUnfreezer");
 }

@@ -18,6 +18,14 @@ void TurnGear(GameObject& gear, const Vector3& axis, float rate) {
     gear.transform().Rotate(axis * (rate * Time::deltaTime()), Space::World);
 }
 
+void MakeKinematic(GameObject& object) {
+    auto* body = object.GetComponent<platform::Rigidbody>();
+    if (!body) body = object.AddComponent<platform::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    body->interpolation = 1;
+}
+
 void PowerSwitch::OnStart() {
     liftMoveSound = platform::AudioSystem::Get().CreateInstance("event:/Environment/ENV_Lift_Start", this);
     greenbutton->SetActive(false);
@@ -25,11 +33,7 @@ void PowerSwitch::OnStart() {
     powereffectreceiver->SetActive(false);
     tuvo = GameObject::Find("TUVO");
     player = GameObject::Find("Player");
-    auto* body = gameObject().GetComponent<platform::Rigidbody>();
-    if (!body) body = gameObject().AddComponent<platform::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    body->interpolation = 1;
+    MakeKinematic(gameObject());
     transform().DetachChildren();
     canPlayLiftStop = true;
     canPlayLiftStart = true;

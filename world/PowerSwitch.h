@@ -56,3 +56,5 @@ private:
 
 // Turns a gear about a world axis at a rate, in degrees per second, for this frame.
 void TurnGear(GameObject& gear, const Vector3& axis, float rate);
+// Gives an object that the script moves itself a kinematic body without gravity (its own, or a new one).
+void MakeKinematic(GameObject& object);

@@ -131,11 +131,7 @@ void Switch::OnCreated() {
     tuvo = GameObject::Find("tuvo_head");
     player = GameObject::Find("Player");
     fader = GameObject::Find("screenfadeInOut");
-    auto* body = gameObject().GetComponent<platform::Rigidbody>();
-    if (!body) body = gameObject().AddComponent<platform::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    body->interpolation = 1;
+    MakeKinematic(gameObject());
     transform().DetachChildren();
 }
 
