@@ -406,10 +406,15 @@ void PrintFrameLine(Session& s) {
     s.out << line.dump() << "\n";
 }
 
-// A run whose lines were lost is no record of what happened, so it fails, as a disk that filled up would.
+// A run whose lines or preferences were lost is no record of what happened, so it fails, as a disk that
+// filled up would.
 int Finish(Session& s) {
     s.out.flush();
     s.engine->Shutdown();
+    // The store saved what it could as the engine stopped; what is still unsaved is the player's lost.
+    std::string unsavedPreferences;
+    if (const auto* prefs = s.engine->module<platform::PreferenceStore>(); prefs && prefs->dirty())
+        unsavedPreferences = prefs->path();
     s.engine.reset();
     s.out.flush();
     if (s.traceFile.is_open()) s.traceFile.flush();
@@ -420,6 +425,10 @@ int Finish(Session& s) {
     }
     if (s.traceFile.is_open() && !s.traceFile) {
         s.err << "corvel: can't write " << s.o.trace << "\n";
+        code = 1;
+    }
+    if (!unsavedPreferences.empty()) {
+        s.err << "corvel: can't save the preferences to " << unsavedPreferences << "\n";
         code = 1;
     }
     return code;

@@ -55,6 +55,12 @@ std::string ChapterKey(size_t i) {
     return platform::Format(RegKeys::ChapterUnlockedTemplate, std::to_string(i));
 }
 
+// A save exists only when "canload" holds exactly 1, as the saved-game record reads it; any other value
+// is no save, so the menu's buttons always answer.
+int StoredCanLoad() {
+    return Preferences::GetInt("canload") == 1 ? 1 : 0;
+}
+
 } // namespace
 
 StartGameMenu::~StartGameMenu() = default;
@@ -86,7 +92,7 @@ void StartGameMenu::OnStart() {
         }
     }
     // 5.
-    canloadgame = Preferences::GetInt("canload");
+    canloadgame = StoredCanLoad();
     Preferences::SetInt("loadChapter", -1);
     // 6.
     for (const auto* g : {&loading, &loadingRadial, &StartES, &areYouSure, &SkipBtn})
@@ -149,7 +155,7 @@ void StartGameMenu::LiftMask() {
 void StartGameMenu::_onLoadedData() {
     // The cloud's progress replaces the local keys.
     Zorvik::SavedGameData::writeRegistry();
-    canloadgame = Preferences::GetInt("canload");
+    canloadgame = StoredCanLoad();
     if (!unlockAllChapter)
         for (size_t i = 0; i < chapterBtns.size(); ++i)
             chapterBtns[i]->SetActive(Preferences::GetInt(ChapterKey(i)) == 1);

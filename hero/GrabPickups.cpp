@@ -81,7 +81,11 @@ void GrabPickups::OnCreated() {
     useMouse = false;
     const float w = static_cast<float>(platform::Screen::width());
     const float h = static_cast<float>(platform::Screen::height());
-    CursorSpeed = std::sqrt(w * w + h * h) / CursorTraversalTime;
+    const float diagonal = std::sqrt(w * w + h * h);
+    const float speed = diagonal / CursorTraversalTime;
+    // No time to cross the screen in (or one too short to divide by) crosses it in one frame.
+    cursorAtOnce_ = !(CursorTraversalTime > 0) || !std::isfinite(speed);
+    CursorSpeed = cursorAtOnce_ ? diagonal : speed;
 
     auto& audio = platform::AudioSystem::Get();
     TargetingSound = audio.CreateInstance("event:/Corvel/Corvel_Electricity_Target", this);
@@ -139,7 +143,7 @@ void GrabPickups::OnUpdate() {
 }
 
 void GrabPickups::Aim() {
-    const float step = CursorSpeed * speedAdjustment * Time::deltaTime();
+    const float step = CursorSpeed * speedAdjustment * (cursorAtOnce_ ? 1.f : Time::deltaTime());
     if (isRaycastLifting)
         ArcAim(step);
     else

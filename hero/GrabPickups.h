@@ -119,4 +119,6 @@ private:
     bool dogInBag() const;
     bool inputLocked() const;
     Transform& lift();
+
+    bool cursorAtOnce_ = false; // no traversal time: CursorSpeed is the move of one frame
 };

@@ -54,8 +54,10 @@ void Throwing::OnUpdate() {
     if (Input::GetButtonDown("Grab") && mayLetGo()) DropPickup();
     if (Input::GetButtonDown("Shoot") && mayLetGo()) ThrowPickup();
     // 3.
-    if (animator) animator->SetBool("HoldingPickup", heldObj && heldObj->CompareTag("Pickup"));
-    animator->SetBool("HoldingPushable", heldObj && heldObj->CompareTag("Pushable"));
+    if (animator) {
+        animator->SetBool("HoldingPickup", heldObj && heldObj->CompareTag("Pickup"));
+        animator->SetBool("HoldingPushable", heldObj && heldObj->CompareTag("Pushable"));
+    }
     // 4.
     if (heldObj && heldObj->CompareTag("Pushable")) {
         if (Input::GetButtonUp("Grab")) DropPushable();
@@ -100,16 +102,26 @@ void Throwing::LiftPickup(platform::Collider& other) {
 void Throwing::AddJoint() {
     if (!heldObj) return;
     PlayClip(pickUpSound);
+    Attach();
+}
+
+void Throwing::Attach() {
     joint = heldObj->AddComponent<platform::FixedJoint>();
     joint->connectedBody = &gameObject().Need<Rigidbody>();
 }
 
+// The pushable is dragged on a joint of its own, so it stays held until "Grab" goes up or the joint
+// breaks; a pushable without a body can't be jointed and goes again in the next frame.
 void Throwing::GrabPushable(platform::Collider& other) {
     heldObj = &other.gameObject();
     Transform& held = heldObj->transform();
     held.SetPosition(Vector3::Lerp(held.position(), transform().position(),
                                    Mathf::Clamp01(pullDamping * Time::deltaTime())));
     gameObject().Need<PlayerMove>().rotateSpeed = 0;
+    if (auto* body = heldObj->GetComponent<Rigidbody>()) {
+        objectDefInterpolation = body->interpolation; // put back as it was when it is dropped
+        Attach();
+    }
 }
 
 void Throwing::ThrowPickup() {

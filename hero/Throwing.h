@@ -11,7 +11,8 @@ class FixedJoint;
 
 // The hero's older lift-and-throw carrier, on the device buttons: "Grab" lifts a "Pickup" offered by his
 // trigger volumes to the lift point on a fixed joint (its mass scaled by `weightChange` while held) or
-// drags a "Pushable"; "Grab" or "Tuvodrop" drops and "Shoot" throws what is held.
+// drags a "Pushable" on one while "Grab" is held; "Grab" or "Tuvodrop" drops and "Shoot" throws what is
+// held.
 class Throwing : public Behaviour {
 public:
     Vector3 throwForce{0, 5, 7};
@@ -50,6 +51,8 @@ public:
 
 private:
     void Release(const Vector3& velocityChange);
+    // A fixed joint from the held object to the hero's body.
+    void Attach();
     void PlayClip(const std::string& clip);
     float heldMass_ = 1; // the held object's mass before the lift, put back when it goes
 };

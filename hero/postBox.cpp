@@ -38,22 +38,26 @@ void postBox::OnStart() {
     eventSys = GameObject::Find("EventSystem");
     pause = GameObject::Find("PauseMenu");
     bg = GameObject::Find("envelopeBG");
-    const auto& names = SavedGameData::letterNames;
-    if (std::find(names.begin(), names.end(), pictureIndex) == names.end())
+    if (!holdsALetter())
         Debug::Warning("postBox: \"" + pictureIndex + "\" is none of the twelve letters (\"oneOpen\" to " +
-                           "\"twelveOpen\"); the record keeps no flag for it",
+                           "\"twelveOpen\"); opening it stores nothing",
                        &gameObject());
     envelope->SetActive(false);
     myBackButton->SetActive(false);
     letterBtnObj->SetActive(false);
 }
 
-bool postBox::_unlockedAllOthers() {
-    // A letter counts only when its key holds exactly 1, as every stored flag does.
-    int stored = 0;
+bool postBox::holdsALetter() const {
+    const auto& names = SavedGameData::letterNames;
+    return std::find(names.begin(), names.end(), pictureIndex) != names.end();
+}
+
+bool postBox::_unlockedAllOthers() const {
+    // A letter counts only when its key holds exactly 1, as every stored flag does. This box's own letter
+    // is left out, stored in an earlier run or not: it can't complete the set twice.
     for (const std::string& key : SavedGameData::letterNames)
-        if (Preferences::GetInt(key) == 1) ++stored;
-    return stored > 10;
+        if (key != pictureIndex && Preferences::GetInt(key) != 1) return false;
+    return true;
 }
 
 void postBox::OnUpdate() {
@@ -130,6 +134,7 @@ Routine postBox::OpenSequence() {
     co_await WaitSeconds(4);
     dummyCloseBtnObj->SetActive(true);
     letterOpen = true;
+    if (!holdsALetter()) co_return; // no letter to keep
     Preferences::SetInt(pictureIndex, 1);
     SavedGameData::unlockLetter(pictureIndex);
     Zorvik::DataSyncWatcher::Instance()->shouldSync = true;

@@ -45,8 +45,10 @@ public:
     void Back();
     Routine OpenSequence();
     Routine CloseSequence();
-    // Whether more than ten of the twelve letters are stored.
-    static bool _unlockedAllOthers();
+    // Whether every letter but this box's own is stored, so that this box completes the set.
+    bool _unlockedAllOthers() const;
+    // Whether `pictureIndex` names one of the twelve letters.
+    bool holdsALetter() const;
 
 private:
     void LockHero(bool locked);

@@ -205,7 +205,9 @@ void FloatingIsland::OnUpdate() {
             TurnAll(gearsright, Vector3::right(), speedgears);
         }
         currentLerpTime = std::min(currentLerpTime + Time::deltaTime(), lerpTime);
-        transform().SetPosition(Vector3::Lerp(startPos, endPos, currentLerpTime / lerpTime));
+        // No time to rise in means at the top at once.
+        const float t = lerpTime > 0 ? currentLerpTime / lerpTime : 1.f;
+        transform().SetPosition(Vector3::Lerp(startPos, endPos, t));
     }
 }
 

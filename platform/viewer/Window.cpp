@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
+#include "platform/viewer/FingerIds.h"
 #include "platform/viewer/FrameRenderer.h"
 
 namespace platform {
@@ -127,6 +128,7 @@ private:
     std::chrono::steady_clock::time_point clock_ = std::chrono::steady_clock::now();
     bool closed_ = false;    // the player closed the window
     bool mouseDown_ = false; // the left button, which is also a finger
+    FingerIds fingers_;
 };
 
 std::string WindowSession::Open() {
@@ -170,6 +172,7 @@ bool WindowSession::ShouldStop() const {
 void WindowSession::PlayFrame(int f) {
     if (options_.beforeFrame) options_.beforeFrame(f);
     engine_.Frame(WaitForFrameTime());
+    fingers_.EndFrame();
     frame_->Draw();
     SDL_RenderPresent(renderer_);
     if (options_.afterFrame) options_.afterFrame(f);
@@ -250,7 +253,7 @@ void WindowSession::PressMouseButton(const SDL_MouseButtonEvent& ev) {
         input_->SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button), down);
         input_->SetMousePosition(p);
         // The left button is a finger, so on-screen sticks and buttons work with a mouse.
-        if (button == 0) input_->SetTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
+        if (button == 0) input_->SetTouch(FingerIds::kMouse, down ? TouchPhase::Began : TouchPhase::Ended, p);
     }
     if (button == 0) mouseDown_ = down;
 }
@@ -259,15 +262,24 @@ void WindowSession::MoveMouse(const SDL_MouseMotionEvent& ev) {
     const Vector2 p(static_cast<float>(ev.x), static_cast<float>(height_ - ev.y));
     if (!input_) return;
     input_->SetMousePosition(p);
-    if (mouseDown_) input_->SetTouch(0, TouchPhase::Moved, p);
+    if (mouseDown_) input_->SetTouch(FingerIds::kMouse, TouchPhase::Moved, p);
 }
 
 void WindowSession::TouchFinger(const SDL_TouchFingerEvent& ev, Uint32 type) {
     const Vector2 p(ev.x * static_cast<float>(width_), (1 - ev.y) * static_cast<float>(height_));
-    const TouchPhase phase = type == SDL_FINGERDOWN ? TouchPhase::Began
-                             : type == SDL_FINGERUP ? TouchPhase::Ended
-                                                    : TouchPhase::Moved;
-    if (input_) input_->SetTouch(static_cast<int>(ev.fingerId % 1000) + 1, phase, p);
+    std::optional<int> id;
+    TouchPhase phase = TouchPhase::Moved;
+    if (type == SDL_FINGERDOWN) {
+        id = fingers_.Down(ev.touchId, ev.fingerId);
+        phase = TouchPhase::Began;
+    } else if (type == SDL_FINGERUP) {
+        id = fingers_.Up(ev.touchId, ev.fingerId);
+        phase = TouchPhase::Ended;
+    } else {
+        id = fingers_.Find(ev.touchId, ev.fingerId);
+    }
+    // A finger that went down before the window saw it has no touch to move or end.
+    if (id && input_) input_->SetTouch(*id, phase, p);
 }
 
 void WindowSession::PlugPad(int deviceIndex) {

@@ -12,6 +12,8 @@
 #include "platform/Prelude.h"
 #include "platform/core/Trace.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/Engine.h"
+#include "platform/storage/Preferences.h"
 #include "platform/testing/TempDir.h"
 
 namespace {
@@ -84,6 +86,21 @@ public:
     void OnCreated() override { platform::Screen::SetTargetFrameRate(fps); }
 };
 PLATFORM_REGISTER(FrameRateSetter, platform::Behaviour, FIELDS(fps))
+
+// Sets a preference every frame; with `pullDirectory` it puts a plain file where the data directory was
+// on frame 2, so no write can reach the store's file from then on.
+class PreferenceWriter : public Behaviour {
+public:
+    bool pullDirectory = false;
+    void OnUpdate() override {
+        platform::Preferences::SetInt("frames", Time::frameCount());
+        if (!pullDirectory || Time::frameCount() != 2) return;
+        const std::string dir = platform::Engine::Current().userDataDir();
+        std::filesystem::remove_all(dir);
+        std::ofstream(dir) << "not a directory";
+    }
+};
+PLATFORM_REGISTER(PreferenceWriter, platform::Behaviour, FIELDS(pullDirectory))
 
 std::string TempDir(const std::string& name) {
     auto path = std::filesystem::temp_directory_path() / ("corvel-cli-" + name);
@@ -224,6 +241,41 @@ TEST(Cli, ARunWhoseOutputOrTraceCanNotBeWrittenFails) {
     std::ostream lost(nullptr); // every write to it fails
     EXPECT_EQ(corvel::Main({"run", scene, "--frames", "3"}, lost, err), 1);
     EXPECT_NE(err.str().find("can't write the output"), std::string::npos) << err.str();
+}
+
+TEST(Cli, ARunWhosePreferencesCanNotBeSavedFailsNamingTheFile) {
+    const struct {
+        const char* what;
+        bool pullDirectory;
+        bool storeIsADirectory;
+        int code;
+    } cases[] = {
+        {"saved", false, false, 0},
+        {"the data directory gone during the run", true, false, 1},
+        {"a store that can't be read is never written over", false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::testing::TempDir dir("corvel-cli-unsaved");
+        const std::string data = dir / "data";
+        std::filesystem::create_directories(data);
+        const std::string prefs = data + "/preferences.json";
+        if (c.storeIsADirectory) std::filesystem::create_directories(prefs);
+        std::string scene = WriteTemp("prefwriter.json",
+                                      std::string(R"({"objects": [{"name": "A", "components": [{"type": )") +
+                                          R"("PreferenceWriter", "pullDirectory": )" +
+                                          (c.pullDirectory ? "true" : "false") + "}]}]}");
+        auto r = Corvel({"run", scene, "--frames", "3", "--data-dir", data});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        const std::string report = "can't save the preferences to " + prefs;
+        EXPECT_EQ(r.err.find(report) != std::string::npos, c.code != 0) << r.err;
+        if (c.code == 0) {
+            std::ifstream in(prefs);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_NE(text.str().find("\"frames\""), std::string::npos) << text.str();
+        }
+    }
 }
 
 TEST(Cli, ADamagedPreferenceFileIsReportedOnStandardErrorAndInTheTrace) {

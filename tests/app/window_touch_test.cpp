@@ -1,4 +1,5 @@
-// The touch controls in the window: the left mouse button works them as one finger.
+// The touch controls in the window: the left mouse button works them as one finger, and fingers of a
+// touch device each are a touch of their own.
 #include <gtest/gtest.h>
 
 #if CORVEL_HAS_VIEWER
@@ -7,10 +8,13 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "SourceDir.h"
 #include "hero/GrabPickups.h"
 #include "mobile/SimpleJoystick.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/render/Screen.h"
 #include "platform/testing/World.h"
@@ -30,6 +34,56 @@ void PushMouse(Uint32 type, int x, int y) {
         ev.button.y = y;
     }
     SDL_PushEvent(&ev);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = finger;
+    ev.tfinger.x = x;
+    ev.tfinger.y = y;
+    SDL_PushEvent(&ev);
+}
+
+// Finger numbers alike in their last three digits, and the mouse down at once: four touches, none sharing
+// an id.
+TEST(WindowTouch, EveryFingerAndTheMouseAreTouchesOfTheirOwn) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::testing::World w(R"({"objects": []})");
+    platform::Screen::SetTargetFrameRate(600);
+    std::map<int, std::vector<platform::Touch>> seen;
+    platform::WindowOptions o;
+    o.maxFrames = 8;
+    o.beforeFrame = [](int f) {
+        if (f == 2) {
+            PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+            PushFinger(SDL_FINGERDOWN, 0, 0.1f, 0.5f);
+            PushFinger(SDL_FINGERDOWN, 1000, 0.5f, 0.5f);
+            PushFinger(SDL_FINGERDOWN, -1, 0.9f, 0.5f);
+        }
+        if (f == 4) PushFinger(SDL_FINGERUP, 1000, 0.5f, 0.5f);
+        if (f == 5) PushFinger(SDL_FINGERDOWN, 2000, 0.3f, 0.5f);
+    };
+    o.afterFrame = [&](int f) { seen[f] = platform::Input::touches(); };
+    ASSERT_EQ(platform::RunWindow(w.engine(), o), "");
+    ASSERT_EQ(seen[3].size(), 4u);
+    std::set<int> ids;
+    for (const auto& t : seen[3]) {
+        EXPECT_EQ(t.phase, platform::TouchPhase::Began);
+        ids.insert(t.fingerId);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    // The lifted finger ends once; the next finger down begins as a touch of its own.
+    int ended = 0;
+    for (const auto& t : seen[5])
+        ended += t.phase == platform::TouchPhase::Ended;
+    EXPECT_EQ(ended, 1);
+    ASSERT_EQ(seen[6].size(), 4u);
+    int began = 0;
+    for (const auto& t : seen[6])
+        began += t.phase == platform::TouchPhase::Began;
+    EXPECT_EQ(began, 1);
 }
 
 TEST(WindowTouch, TheMouseDragsTheSticksAndTapsTheAimingStickOnce) {

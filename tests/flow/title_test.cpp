@@ -285,6 +285,24 @@ TEST_F(Title, ANewGameOverASaveAsksFirstAndOnlyAYesWipesIt) {
     EXPECT_FALSE(Active("StartES/areYouSure"));
 }
 
+// A stored "canload" other than 0 or 1 is no save, as the record reads it: new game starts at once and
+// continue only fails.
+TEST_F(Title, ACanloadOtherThanOneIsNoSave) {
+    for (int stored : {2, -1}) {
+        SCOPED_TRACE(stored);
+        Run([stored] { Preferences::SetInt("canload", stored); });
+        ASSERT_TRUE(WaitForMenu());
+        EXPECT_EQ(menu().canloadgame, 0);
+        EXPECT_FALSE(SavedGameData::fields().canload);
+        Press("StartES/mainMenu/ContinueBtn");
+        EXPECT_EQ(hazardtest::OneShots(*world, "event:/Corvel/Corvel_Electricity_Power_Fail"), 1);
+        Press("StartES/mainMenu/NewGameBtn");
+        EXPECT_FALSE(Active("StartES/areYouSure"));
+        EXPECT_EQ(menu().RunningCount("introScene"), 1);
+        EXPECT_FALSE(Preferences::HasKey("canload"));
+    }
+}
+
 TEST_F(Title, ContinueWithoutASaveOnlyPlaysTheFailureSound) {
     Run([] {});
     ASSERT_TRUE(WaitForMenu());

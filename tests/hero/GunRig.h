@@ -16,8 +16,8 @@ inline std::string GunRigHeroParts() {
         {"name": "ShootTrail", "position": [0, 0.5, 0], "children": [{"name": "Cube", "position": [0, 0, 1]}]})";
 }
 
-// Objects of the scene.
-inline std::string GunRigObjects() {
+// Objects of the scene; `grabExtra` adds keys to the levitation controller.
+inline std::string GunRigObjects(const std::string& grabExtra = "") {
     return R"({"name": "liftPos", "position": [10, 2, 0], "rotation": [0, 90, 0],
      "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
     {"name": "ShootProjectile", "position": [0, -1000, 0]},
@@ -28,7 +28,8 @@ inline std::string GunRigObjects() {
     {"name": "grabBox", "components": [
         {"type": "GrabPickups", "liftpos": "liftPos", "centerObject": "Player/AimCenter",
          "liftCenter": "Player/LiftCenter", "Weapon": "Player/Weapon", "Target": "liftPos",
-         "LevitLayerMask": 768, "energy": "ShootProjectile", "animator": "Player", "speedAdjustment": 0.02}]})";
+         "LevitLayerMask": 768, "energy": "ShootProjectile", "animator": "Player", "speedAdjustment": 0.02)" +
+           grabExtra + "}]}";
 }
 
 // Templates of the scene: the gun's bullet, recognised by its tag.

@@ -23,6 +23,7 @@ struct SceneOptions {
     std::string dogExtra;        // extra keys for TuvoController
     std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "AudioSource"})"
     std::string heroChildren;    // more children of the hero, e.g. R"(, {"name": "Hand"})"
+    std::string grabExtra;       // extra keys for GrabPickups, e.g. R"(, "CursorTraversalTime": 1)"
     // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
     // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
     // (126) with its collider off.
@@ -134,7 +135,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
     {"name": "screenfadeInOut", "components": [
         {"type": "ScreenTexture", "fullScreen": true, "depth": 90, "color": [0, 0, 0, 0]},
         {"type": "screenfaderInOut"}]},
-    )" + GunRigObjects() +
+    )" + GunRigObjects(o.grabExtra) +
            R"(,
     {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},
     {"name": "mouseCursor"},

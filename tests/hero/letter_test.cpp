@@ -179,7 +179,7 @@ TEST_F(Letters, CancelStartOrAMouseReleaseClosesItInTwoStepsAndTheFirstBoxShowsI
     }
 }
 
-TEST_F(Letters, TheLastBoxAsksForTheLettersAchievementOnlyWhenElevenLettersHoldExactlyOne) {
+TEST_F(Letters, TheLastBoxAsksForTheLettersAchievementOnlyWhenItsLetterCompletesTheSet) {
     struct Case {
         const char* what;
         std::vector<int> others; // the keys from "oneOpen" on (at most "elevenOpen") before the box opens
@@ -190,8 +190,10 @@ TEST_F(Letters, TheLastBoxAsksForTheLettersAchievementOnlyWhenElevenLettersHoldE
     const std::vector<int> ten(10, 1), eleven(11, 1);
     const Case cases[] = {
         {"eleven others", eleven, 0, true, 1},
+        {"eleven others and its own from an earlier run", eleven, 1, true, 1},
         {"ten others", ten, 0, true, 0},
-        {"ten others and its own from an earlier run", ten, 1, true, 1},
+        // Reopened after a continue, its own stored letter is no other: one letter is still missing.
+        {"ten others and its own from an earlier run", ten, 1, true, 0},
         {"eleven others at a box that is not the last", eleven, 0, false, 0},
         // Raw values would add up to twelve here; only a key holding exactly 1 is a stored letter.
         {"six others holding 2", {2, 2, 2, 2, 2, 2}, 0, true, 0},
@@ -228,9 +230,31 @@ TEST_F(Letters, AnOpenedBoxStaysOpenedThroughADeath) {
     EXPECT_FALSE(shown("Envelope"));
 }
 
-TEST_F(Letters, ABoxWhoseKeyIsNoLetterIsWarnedAbout) {
+TEST_F(Letters, ABoxWhoseKeyIsNoLetterIsWarnedAboutAndStoresNothing) {
     Make(R"("pictureIndex": "thirteenOpen")");
     EXPECT_TRUE(w->Logged("\"thirteenOpen\" is none of the twelve letters", platform::LogLevel::Warning));
+    Zorvik::DataSyncWatcher::Instance()->shouldSync = false;
+    Open();
+    w->StepSeconds(4.2);
+    EXPECT_TRUE(box().letterOpen);
+    EXPECT_TRUE(shown("Envelope/Close"));
+    EXPECT_FALSE(Preferences::HasKey("thirteenOpen"));
+    for (bool flag : SavedGameData::fields().letterFlags)
+        EXPECT_FALSE(flag);
+    EXPECT_FALSE(bool(Zorvik::DataSyncWatcher::Instance()->shouldSync));
+}
+
+// Not being a letter, its key completes no set: all twelve letters must already be stored.
+TEST_F(Letters, ALastBoxWithoutALetterAsksForTheAchievementOnlyWhenAllTwelveAreStored) {
+    for (size_t stored : {11u, 12u}) {
+        SCOPED_TRACE(stored);
+        Build(Box(R"("pictureIndex": "thirteenOpen", "lastBox": true)"));
+        for (size_t i = 0; i < stored; ++i)
+            Preferences::SetInt(SavedGameData::letterNames[i], 1);
+        Open();
+        w->Step(3);
+        EXPECT_EQ(AllPostRequests(), stored == 12 ? 1 : 0);
+    }
 }
 
 } // namespace

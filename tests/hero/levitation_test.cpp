@@ -392,6 +392,27 @@ TEST(FreeAim, TheLiftPointStaysWithin15OfTheCentrePlusOneFramesMoveAndSpeedZeroH
     EXPECT_EQ(g.lift().position(), held);
 }
 
+// No time to cross the screen in moves the lift point the whole diagonal (times the speed factor) in
+// one frame; a stick axis at rest still moves it not at all.
+TEST(FreeAim, NoTraversalTimeCrossesInOneFrameAndNeverGivesNaN) {
+    const float frameMove = std::sqrt(1280.f * 1280.f + 720.f * 720.f) * 0.02f;
+    for (const char* time : {"0", "-1"}) {
+        SCOPED_TRACE(time);
+        herotest::SceneOptions o = InBag();
+        o.grabExtra = std::string(R"(, "CursorTraversalTime": )") + time;
+        dogtest::Dog d(o);
+        Transform& lift = d.world.Object("liftPos").transform();
+        d.touch.HoldAxis("RA_Horizontal", 1);
+        for (int f = 0; f < 10; ++f) {
+            d.world.Step();
+            const Vector3 p = lift.position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << f;
+            ASSERT_LE(Vector3::Distance(p, d.At("Player/AimCenter")), 15 + frameMove * 1.01f) << f;
+            ASSERT_GT(Vector3::Distance(p, d.At("Player/AimCenter")), frameMove - 15.01f) << f;
+        }
+    }
+}
+
 TEST(ZeroDirections, NeitherAnAimOnTheWeaponNorAMuzzleOnItsAimPointNorAShotAtTheHeroGivesNaN) {
     {
         SCOPED_TRACE("the target ray: the lift point on the weapon");

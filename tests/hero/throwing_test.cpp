@@ -18,8 +18,8 @@ namespace {
 herotest::SceneOptions Carrier(const std::string& throwing = "") {
     herotest::SceneOptions o;
     o.heroExtra = R"(, {"type": "AudioSource"}, {"type": "Throwing", "liftPos": "Player/HoldPoint",
-        "animator": "Player", "pickUpSound": "pickup", "throwSound": "throw", "pullDamping": 5)" +
-                  throwing + "}";
+        "pickUpSound": "pickup", "throwSound": "throw", "pullDamping": 5)" +
+                  (throwing.empty() ? std::string(R"(, "animator": "Player")") : throwing) + "}";
     // In front of him, inside the carrier's trigger box: a dropped crate lands where it can be lifted again.
     o.heroChildren = R"(, {"name": "HoldPoint", "position": [0, 0.3, 1]})";
     return o;
@@ -118,17 +118,59 @@ TEST(Throwing, AnObjectWithoutAMeshIsNotLifted) {
     EXPECT_FLOAT_EQ(c.crate().mass, 2);
 }
 
-TEST(Throwing, APushableIsDrawnTowardTheHeroAndWithoutAJointDroppedInTheNextFrame) {
+TEST(Throwing, APushableIsDrawnTowardTheHeroAndHeldOnAJointUntilGrabGoesUp) {
     Carry c(Crate("Pushable"));
     const float before = c.At("Crate").x;
+    auto& move = c.world.Get<PlayerMove>("Player");
+    auto& arms = c.world.Get<platform::Animator>("Player");
     c.device.Press("Grab");
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 10; ++f) {
         c.world.Step();
-        // Taken and dropped again frame after frame: the hero's turn is restored each time.
-        EXPECT_FLOAT_EQ(c.world.Get<PlayerMove>("Player").rotateSpeed, 0.7f);
+        ASSERT_EQ(c.carrier().heldObj.get(), &c.world.Object("Crate")) << f;
+        ASSERT_TRUE(c.carrier().joint) << f;
+        EXPECT_EQ(c.carrier().joint->connectedBody.get(), &c.world.Get<platform::Rigidbody>("Player"));
+        EXPECT_FLOAT_EQ(move.rotateSpeed, 0) << f;
     }
+    c.world.Step();
+    EXPECT_TRUE(arms.GetBool("HoldingPushable"));
+    EXPECT_FALSE(arms.GetBool("HoldingPickup"));
     EXPECT_LT(c.At("Crate").x, before);
+    EXPECT_FALSE(c.world.Logged("'Pushable' object dropped"));
+    for (const auto& e : c.world.Events("audio.clip"))
+        EXPECT_NE(e.data["clip"], "pickup"); // a drag is no lift
+    c.device.Release("Grab");
+    c.world.Step(2);
+    EXPECT_FALSE(c.carrier().heldObj);
+    EXPECT_FALSE(c.carrier().joint);
+    EXPECT_FLOAT_EQ(move.rotateSpeed, 0.7f);
+    EXPECT_FALSE(arms.GetBool("HoldingPushable"));
+    EXPECT_FALSE(c.world.Logged("'Pushable' object dropped"));
+}
+
+TEST(Throwing, APushableWhoseJointIsGoneIsDroppedWithItsMessage) {
+    Carry c(Crate("Pushable"));
+    c.device.Press("Grab");
+    c.world.Step(2);
+    ASSERT_TRUE(c.carrier().joint);
+    platform::Destroy(c.carrier().joint.get());
+    c.world.Step(2);
     EXPECT_TRUE(c.world.Logged("'Pushable' object dropped because the 'holdingBreakForce'"));
+    EXPECT_FLOAT_EQ(c.world.Get<PlayerMove>("Player").rotateSpeed, 0.7f);
+}
+
+// Without an animator the carrier still lifts, drags and throws; only the arm bools are left alone.
+TEST(Throwing, ACarrierWithoutAnAnimatorStillCarries) {
+    for (const char* tag : {"Pickup", "Pushable"}) {
+        SCOPED_TRACE(tag);
+        Carry c(Crate(tag), R"(, "armsAnimationLayer": 0)");
+        ASSERT_FALSE(c.carrier().animator);
+        c.device.Press("Grab");
+        c.world.Step(3);
+        EXPECT_EQ(c.carrier().heldObj.get(), &c.world.Object("Crate"));
+        c.device.Release("Grab");
+        c.world.Step(3);
+        EXPECT_EQ(bool(c.carrier().heldObj), std::string(tag) == "Pickup");
+    }
 }
 
 TEST(Throwing, TheHerosDeathThrowsWhatHeHolds) {

@@ -216,4 +216,25 @@ TEST_F(Buttons, TheIslandRisesOnlyWithBothButtonsDownAndHoldsWhereItIs) {
     EXPECT_NEAR(Pos("Island").y - y0, 100, 1e-3);
 }
 
+// No rising time (or less than none) takes the island to the top on the first frame both are down.
+TEST_F(Buttons, AnIslandWithNoRisingTimeIsAtTheTopAtOnce) {
+    for (const char* lerpTime : {"0", "-2"}) {
+        SCOPED_TRACE(lerpTime);
+        BuildWith(std::string(R"({"name": "mountainMovingSound", "components": [{"type": "AudioSource"}]},
+        {"name": "mountainStopSound", "components": [{"type": "AudioSource"}]},
+        {"name": "Island", "position": [0, 30, 0], "components": [{"type": "AudioSource"},
+          {"type": "FloatingIsland", "button": "B1", "receiver": "R1", "secondbutton": "B2", "secondreceiver": "R2",
+           "greenlight01": "L1", "redlight01": "L2", "greenlight02": "L3", "redlight02": "L4",
+           "moveDistance": 10, "lerpTime": )") +
+                  lerpTime + R"(}]},
+        {"name": "B1", "position": [50, 0.8, 0]}, {"name": "R1", "position": [50, 0.8, 0]},
+        {"name": "B2", "position": [60, 0.8, 0]}, {"name": "R2", "position": [60, 0.8, 0]},
+        {"name": "L1"}, {"name": "L2"}, {"name": "L3"}, {"name": "L4"})");
+        w->Step(3);
+        const Vector3 p = Pos("Island");
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_NEAR(p.y, 40, 1e-3);
+    }
+}
+
 } // namespace
