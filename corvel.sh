@@ -45,11 +45,13 @@ run_fuzzers() {
         local name
         name=$(basename "$src" .cpp)
         mkdir -p "$BUILD_DIR/fuzz-corpus/$name"
-        local dict=()
+        local dict=() seeds=("fuzz/corpus/$name")
         [ -f "fuzz/$name.dict" ] && dict=("-dict=fuzz/$name.dict")
+        # The game's own scenes seed the scene loader as they stand today.
+        [ "$name" = scene_loader ] && seeds+=(data/scenes)
         "$BUILD_DIR/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
             ${FUZZ_SEED:+-seed="$FUZZ_SEED"} "${dict[@]}" -artifact_prefix="$BUILD_DIR/fuzz-crashes/$name-" \
-            "$BUILD_DIR/fuzz-corpus/$name" "fuzz/corpus/$name" >"$BUILD_DIR/fuzz-$name.log" 2>&1 &
+            "$BUILD_DIR/fuzz-corpus/$name" "${seeds[@]}" >"$BUILD_DIR/fuzz-$name.log" 2>&1 &
         names+=("$name")
         pids+=($!)
     done
