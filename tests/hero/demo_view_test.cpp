@@ -11,10 +11,12 @@
 
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
+#include "hero/GrabPickups.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
+#include "platform/storage/Preferences.h"
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DemoStart.h"
@@ -85,9 +87,20 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 
 // Plays a script through the demo level and checks in every frame that the hero's body is in both
 // pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the picture is
-// clear. `check` sees the world at the end.
-void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check) {
-    auto w = herotest::DemoFromItsStart();
+// clear. `check` sees the world at the end. A new game (a fresh data directory) plays the intro first; the
+// checks start once it has handed the hero over. The frames run at the game's screen size, which the
+// script's touches are measured in.
+void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
+                bool newGame = false) {
+    std::unique_ptr<World> w;
+    if (newGame) {
+        w = std::make_unique<World>();
+        w->LoadFile(kRoot + "/data/scenes/demo.json");
+    } else {
+        w = herotest::DemoFromItsStart();
+    }
+    const int screenWidth = platform::Screen::width();
+    const int screenHeight = platform::Screen::height();
     const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/" + scriptFile);
     std::vector<Picture> pictures;
     pictures.emplace_back(320, 180);
@@ -106,9 +119,13 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
     const auto& overlay = w->Get<platform::ScreenTexture>("BlackOut");
 #endif
     float furthest = 0;
+    int checked = 0;
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
+        platform::Screen::SetResolution(screenWidth, screenHeight, false);
         w->Step();
+        if (GameObject::Find("IntroSequence")) continue;
+        ++checked;
         const platform::Bounds b = body.bounds();
         furthest = std::max(furthest, b.center.x);
         for (Picture& p : pictures) {
@@ -147,7 +164,7 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
         EXPECT_EQ(p.outOfView, 0) << p.firstMiss;
 #if CORVEL_HAS_VIEWER
-        EXPECT_GT(p.clearFrames, frames * 4 / 5);
+        EXPECT_GT(p.clearFrames, checked * 4 / 5);
         EXPECT_EQ(p.notDrawn, 0) << p.firstMiss;
         p.frames.reset();
         SDL_DestroyRenderer(p.renderer);
@@ -193,6 +210,23 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCranePuzzle) {
         EXPECT_GT(b.center.y, 10);
         EXPECT_LT(std::abs(b.center.x - 32), 2);
     });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheTouchTutorials) {
+    PlayInView(
+        "tutorials.json", 760,
+        [](World& w, float) {
+            // By touch alone: the movement, jump, dog and levitation tutorials completed and went.
+            for (const char* zone :
+                 {"MoveTutorial", "JumpTutorial", "GrabTuvoTutorial", "LevitateTutorial"}) {
+                SCOPED_TRACE(zone);
+                EXPECT_EQ(platform::Preferences::GetInt(std::string(zone) + "Completed"), 1);
+            }
+            for (const char* zone : {"MoveTutorial", "JumpTutorial", "LevitateTutorial"})
+                EXPECT_FALSE(w.Object(zone).activeSelf()) << zone;
+            EXPECT_TRUE(w.Get<GrabPickups>("Player/grabBox").getGrabbing()); // the red crate is held
+        },
+        true);
 }
 
 } // namespace
