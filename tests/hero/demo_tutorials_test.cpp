@@ -24,18 +24,18 @@ const char* kPrompts[] = {"Tutorials/MovePrompt",      "Tutorials/JumpPrompt",
 const char* kKeys[] = {"MoveTutorialCompleted", "JumpTutorialCompleted", "GrabTuvoTutorialCompleted",
                        "LevitateTutorialCompleted"};
 
-struct Run {
+struct Outcome {
     int promptsShown = 0; // prompts seen up at some frame
     int completions = 0;  // tutorial keys stored as 1 during the run
 };
 
-Run Play(const std::string& dataDir) {
+Outcome Play(const std::string& dataDir) {
     platform::testing::WorldOptions o;
     o.userDataDir = dataDir;
     World w(o);
     w.LoadFile(kRoot + "/data/scenes/demo.json");
     const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/tutorials.json");
-    Run r;
+    Outcome r;
     bool seen[std::size(kPrompts)] = {};
     for (int f = 1; f <= 760; ++f) {
         script.Apply(f);
@@ -57,10 +57,10 @@ Run Play(const std::string& dataDir) {
 
 TEST(DemoTutorials, TouchCompletesTheTutorialsOnceAndALaterRunShowsThemNoMore) {
     platform::testing::TempDir dir("corvel-demo-tutorials");
-    const Run first = Play(dir.path());
+    const Outcome first = Play(dir.path());
     EXPECT_EQ(first.promptsShown, 6);
     EXPECT_EQ(first.completions, 4);
-    const Run second = Play(dir.path());
+    const Outcome second = Play(dir.path());
     EXPECT_EQ(second.promptsShown, 0);
     EXPECT_EQ(second.completions, 0);
 }

@@ -8,16 +8,19 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
+#include "mobile/MoveTutorial.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/World.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DemoStart.h"
 
@@ -88,8 +91,8 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 // Plays a script through the demo level and checks in every frame that the hero's body is in both
 // pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the picture is
 // clear. `check` sees the world at the end. A new game (a fresh data directory) plays the intro first; the
-// checks start once it has handed the hero over. The frames run at the game's screen size, which the
-// script's touches are measured in.
+// checks start once it has handed the hero over (it starts the movement tutorial then). The frames run at
+// the game's screen size, which the script's touches are measured in.
 void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
                 bool newGame = false) {
     std::unique_ptr<World> w;
@@ -120,18 +123,33 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
 #endif
     float furthest = 0;
     int checked = 0;
+    bool handedOver = false; // the intro has handed the hero over: it starts the movement tutorial
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
         platform::Screen::SetResolution(screenWidth, screenHeight, false);
         w->Step();
-        if (GameObject::Find("IntroSequence")) continue;
+        if (newGame && !handedOver) {
+            const auto& move = w->Get<Zorvik::MoveTutorial>("MoveTutorial");
+            handedOver = move._inTutorial || move._completed;
+            if (!handedOver) continue;
+        }
         ++checked;
         const platform::Bounds b = body.bounds();
         furthest = std::max(furthest, b.center.x);
         for (Picture& p : pictures) {
 #if CORVEL_HAS_VIEWER
+            // The on-screen controls and the tutorials' prompts are laid out in the game screen's pixels:
+            // on these small pictures they would cover the middle, so they are left out of them.
+            std::vector<platform::Graphic*> overlays;
+            for (const char* layer : {"controlsAllGrp", "Tutorials"})
+                for (auto* g : w->Object(layer).GetComponentsInChildren<platform::Graphic>())
+                    if (g->enabled()) overlays.push_back(g);
+            for (auto* g : overlays)
+                g->SetEnabled(false);
             p.frames->Draw(); // sets the screen to the picture's size
             SDL_RenderPresent(p.renderer);
+            for (auto* g : overlays)
+                g->SetEnabled(true);
 #else
             platform::Screen::SetResolution(p.width, p.height, false);
 #endif
