@@ -381,6 +381,15 @@ TEST_F(Zones, TheHubRefusesIdsOutsideItsFourSlotsAndReplacesOrClearsAHandler) {
     EXPECT_EQ(calls, 10);
     hub().SetItem(3, nullptr);
     EXPECT_FALSE(hub().Item(3));
+
+    // A handler held for an owner goes with it, and only its owner's clear empties the slot.
+    auto* owner = &w->Get<Zorvik::PulsateEffect>("Pulse2");
+    hub().SetItem(2, [&](GameObject*, GameObject*) { ++calls; }, owner);
+    hub().ClearItemOf(2, &w->Get<Zorvik::PulsateEffect>("Pulse"));
+    EXPECT_TRUE(hub().Item(2));
+    platform::Destroy(&w->Object("Pulse2"));
+    w->Step(1);
+    EXPECT_FALSE(hub().Item(2));
 }
 
 TEST_F(Zones, TheLevitateZoneCompletesOnALiftThenShowsItsSecondAndThirdPrompts) {
