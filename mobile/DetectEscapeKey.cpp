@@ -1,12 +1,25 @@
 #include "mobile/DetectEscapeKey.h"
 
+#include "platform/input/TouchControls.h"
+
 PLATFORM_REGISTER(Zorvik::DetectEscapeKey, platform::Behaviour, FIELDS(promptObj, _canDetect),
-                  METHODS(toggle), PLACEHOLDER())
+                  METHODS(toggle, onPromptClosed))
 
 namespace Zorvik {
 
+void DetectEscapeKey::OnUpdate() {
+    if (_canDetect && platform::TouchControls::GetButtonDown("Cancel")) {
+        promptObj->SetActive(true);
+        _canDetect = false;
+    }
+}
+
 void DetectEscapeKey::toggle(bool turnOn) {
     _canDetect = turnOn;
+}
+
+void DetectEscapeKey::onPromptClosed(bool) {
+    _canDetect = true;
 }
 
 } // namespace Zorvik

@@ -1,23 +1,22 @@
 #pragma once
 #include <vector>
 
-#include "platform/Prelude.h"
+#include "mobile/TutorialZone.h"
 
 namespace Zorvik {
 
-class PulsateEffect;
-
-// The movement tutorial that the intro fall hands over to. For now it only holds its fields and marks
-// itself running when started; its stick, prompt, highlight and completion are grown by a later change.
-class MoveTutorial : public Behaviour {
+// The movement tutorial that the intro fall hands over to: it shows the movement stick and its prompt
+// and completes once "Horizontal" reads 0.2 or more either way. While it is due, the buttons of
+// `btnsToHide` stay hidden from the level start.
+class MoveTutorial : public TutorialZone {
 public:
     Ref<GameObject> joystickObj;
-    Ref<GameObject> promptGroup;
-    Ref<PulsateEffect> pulsate;
     std::vector<Ref<GameObject>> btnsToHide;
-    bool _inTutorial = false;
     bool _completed = false;
 
+    void OnCreated() override;
+    void OnUpdate() override;
+    // Ignored while running or once completed.
     void startTutorial();
 };
 

@@ -14,7 +14,8 @@ struct Messages {
 };
 
 // The tutorials' message hub on the object named `ObjectName`: four slots, each holding one handler or
-// none. Setting a slot replaces its handler; setting none clears it.
+// none. Setting a slot replaces its handler; setting none clears it. A handler set with an owner holds it
+// weakly: once the owner is gone the slot reads as empty, and only that owner's clear empties it.
 class MsgDispatcher : public Behaviour {
 public:
     using MsgHandler = std::function<void(GameObject*, GameObject*)>;
@@ -24,10 +25,18 @@ public:
     // The handler in slot id, or none (also for an id outside 0 to 3).
     MsgHandler Item(int id) const;
     // An id outside 0 to 3 is refused with an error.
-    void SetItem(int id, MsgHandler handler);
+    void SetItem(int id, MsgHandler handler, Ref<Behaviour> owner = {});
+    // Empties slot id only while it still holds `owner`'s handler, so a zone going away never clears the
+    // handler of the zone entered after it.
+    void ClearItemOf(int id, const Behaviour* owner);
 
 private:
-    std::array<MsgHandler, MAX_HANDLERS> _handlers;
+    struct Slot {
+        MsgHandler handler;
+        Ref<Behaviour> owner;
+        bool owned = false;
+    };
+    std::array<Slot, MAX_HANDLERS> _handlers;
 };
 
 } // namespace Zorvik

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Prelude.h"
@@ -8,14 +9,25 @@ namespace Zorvik {
 
 class DetectEscapeKey;
 
-// The dialog that asks the player to rate the app. For now it only holds its fields; showing it and its
-// three buttons are grown by a later change.
+// The dialog that asks the player to rate the app, shown by the title's countdown: rate now (opens the
+// store page), never, or later (asks again after 25 to 39 further title visits). Closing raises
+// `OnClosed` and turns the back-key watcher on again.
 class RatePromptDialog : public Behaviour {
 public:
     Ref<DetectEscapeKey> detector;
     std::vector<platform::EventBinding> OnClosed;
 
-    void show() {}
+    // The app's store page: the configuration value "storeLink" of data/project.json.
+    static std::string RATE_URL();
+
+    void OnUpdate() override;
+    void show();
+    void onConfirmed();
+    void onCanceled();
+    void onPostpone();
+
+private:
+    void close();
 };
 
 } // namespace Zorvik

@@ -60,14 +60,18 @@ void TouchControlsModule::SetButton(int handle, bool down) {
     if (auto it = buttons_.find(handle); it != buttons_.end()) it->second.state.Set(down);
 }
 
+// A stick at rest lets the device through, so a keyboard or pad still steers while an on-screen stick is
+// shown; on a touch device the device axes read 0 and the stick alone counts.
 float TouchControlsModule::Axis(std::string_view name) const {
-    if (auto it = axisByName_.find(name); it != axisByName_.end()) return axes_.at(it->second).value;
+    if (auto it = axisByName_.find(name); it != axisByName_.end() && axes_.at(it->second).value != 0.f)
+        return axes_.at(it->second).value;
     // Names only the on-screen layer knows ("RA_Horizontal") read 0 while no stick is registered.
     return device().HasAxis(name) ? device().Axis(name) : 0.f;
 }
 
 float TouchControlsModule::AxisRaw(std::string_view name) const {
-    if (auto it = axisByName_.find(name); it != axisByName_.end()) return axes_.at(it->second).value;
+    if (auto it = axisByName_.find(name); it != axisByName_.end() && axes_.at(it->second).value != 0.f)
+        return axes_.at(it->second).value;
     return device().HasAxis(name) ? device().AxisRaw(name) : 0.f;
 }
 

@@ -67,8 +67,9 @@ private:
 // Facade for game code.
 class TouchControls {
 public:
-    // The stick registered under the name, else the device axis. A stick's value passes through
-    // unchanged, so full deflection reads exactly +-1 and its raw value is its value.
+    // The stick registered under the name while it is deflected, else the device axis (also while the
+    // stick rests at 0). A stick's value passes through unchanged, so full deflection reads exactly +-1
+    // and its raw value is its value.
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     // Down when the device button or any on-screen button of that name is.

@@ -343,6 +343,12 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // A field declared in a base class, registered as this type's own.
+    template <class M, class B>
+    requires(!std::is_same_v<B, T> && std::is_base_of_v<B, T>) TypeBuilder& Field(const char* name,
+                                                                                  M B::*member) {
+        return Field(name, static_cast<M T::*>(member));
+    }
     TypeBuilder& RoutineNamed(const char* name, Routine (T::*fn)()) {
         info_.routines[name] = [fn](Object& o) { return (static_cast<T&>(o).*fn)(); };
         return *this;

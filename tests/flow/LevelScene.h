@@ -49,8 +49,10 @@ inline std::string Scene(const Options& o = {}) {
                        "moveTutor": "MoveTutorial")" +
                         o.loader + R"(}]},
       {"name": "PauseMenu", "components": [{"type": "pauseMenu", "enabled": false}]},
-      {"name": "MoveTutorial", "components": [{"type": "MoveTutorial"}]},
-      {"name": "controlsAllGrp"},
+      {"name": "MoveTutorial", "components": [{"type": "MoveTutorial", "joystickObj": "controlsAllGrp/MoveStick",
+          "promptGroup": "MovePrompt"}]},
+      {"name": "MovePrompt", "active": false},
+      {"name": "controlsAllGrp", "children": [{"name": "MoveStick", "active": false}]},
       {"name": "Chapter01"})";
     if (o.chapterPoints) {
         const char* names[7] = {"CheckPoint0",  "CheckPoint7",  "CheckPoint13", "CheckPoint21",

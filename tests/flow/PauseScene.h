@@ -2,7 +2,8 @@
 // The level of the level-start tests (tests/flow/LevelScene.h) with the pause menu on "PauseMenu" and its
 // pages on a screen canvas "Menu" (1280 x 720): the main page's six buttons in a column at the centre, the
 // controls and gallery pages with a back button each, the options page with three sliders and the buttons
-// of its settings. Beside it: the shard counter, the back-key detector, what the menu hides while paused
+// of its settings. Beside it: the shard counter, the back-key detector and its confirmation dialog (after
+// it, so that the press that closes the dialog does not open it again), what the menu hides while paused
 // (the level's on-screen controls and chapter card, and tutorials), and a letter box (switched off) with
 // one gallery slot showing its letter, the third.
 #include <string>
@@ -60,7 +61,9 @@ inline std::string MenuObjects() {
         Button("OptionsBack", 0, -200, "Back");
     return R"({"name": "ShardCount", "components": [{"type": "Text"},
             {"type": "GUIManager", "mainController": "MAIN CONTROLLER"}]},
-        {"name": "EscapeDetector", "components": [{"type": "DetectEscapeKey"}]},
+        {"name": "EscapeDetector", "components": [{"type": "DetectEscapeKey", "promptObj": "ConfirmDialog"}]},
+        {"name": "ConfirmDialog", "active": false, "components": [{"type": "ConfirmReturnDialog",
+            "detector": "EscapeDetector", "inGameMenu": "PauseMenu"}]},
         {"name": "Tutorials"},
         {"name": "ShardPrompt"}, {"name": "LetterPrompt"},
         {"name": "PostBox", "components": [{"type": "postBox", "enabled": false}]},

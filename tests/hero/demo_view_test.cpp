@@ -8,14 +8,19 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
+#include "hero/GrabPickups.h"
+#include "mobile/MoveTutorial.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
+#include "platform/storage/Preferences.h"
 #include "platform/testing/World.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DemoStart.h"
 
@@ -83,12 +88,22 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 }
 #endif
 
-// Plays a script through a level (the demo level unless told) and checks in every frame that the hero's body
-// is in both pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the
-// picture is clear. `check` sees the world at the end.
+// Plays a script through a level (the demo level unless told) and checks in every frame that the hero's
+// body is in both pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while
+// the picture is clear. `check` sees the world at the end. A new game (a fresh data directory) plays the
+// intro first; the checks start once it has handed the hero over (it starts the movement tutorial then).
+// The frames run at the game's screen size, which the script's touches are measured in.
 void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
-                const std::string& sceneFile = "demo.json") {
-    auto w = herotest::LevelFrom(sceneFile, 0);
+                const std::string& sceneFile = "demo.json", bool newGame = false) {
+    std::unique_ptr<World> w;
+    if (newGame) {
+        w = std::make_unique<World>();
+        w->LoadFile(kRoot + "/data/scenes/" + sceneFile);
+    } else {
+        w = herotest::LevelFrom(sceneFile, 0);
+    }
+    const int screenWidth = platform::Screen::width();
+    const int screenHeight = platform::Screen::height();
     const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/" + scriptFile);
     std::vector<Picture> pictures;
     pictures.emplace_back(320, 180);
@@ -107,15 +122,34 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
     const auto& overlay = w->Get<platform::ScreenTexture>("BlackOut");
 #endif
     float furthest = 0;
+    int checked = 0;
+    bool handedOver = false; // the intro has handed the hero over: it starts the movement tutorial
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
+        platform::Screen::SetResolution(screenWidth, screenHeight, false);
         w->Step();
+        if (newGame && !handedOver) {
+            const auto& move = w->Get<Zorvik::MoveTutorial>("MoveTutorial");
+            handedOver = move._inTutorial || move._completed;
+            if (!handedOver) continue;
+        }
+        ++checked;
         const platform::Bounds b = body.bounds();
         furthest = std::max(furthest, b.center.x);
         for (Picture& p : pictures) {
 #if CORVEL_HAS_VIEWER
+            // The on-screen controls and the tutorials' prompts are laid out in the game screen's pixels:
+            // on these small pictures they would cover the middle, so they are left out of them.
+            std::vector<platform::Graphic*> overlays;
+            for (const char* layer : {"controlsAllGrp", "Tutorials"})
+                for (auto* g : w->Object(layer).GetComponentsInChildren<platform::Graphic>())
+                    if (g->enabled()) overlays.push_back(g);
+            for (auto* g : overlays)
+                g->SetEnabled(false);
             p.frames->Draw(); // sets the screen to the picture's size
             SDL_RenderPresent(p.renderer);
+            for (auto* g : overlays)
+                g->SetEnabled(true);
 #else
             platform::Screen::SetResolution(p.width, p.height, false);
 #endif
@@ -148,7 +182,7 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
         EXPECT_EQ(p.outOfView, 0) << p.firstMiss;
 #if CORVEL_HAS_VIEWER
-        EXPECT_GT(p.clearFrames, frames * 4 / 5);
+        EXPECT_GT(p.clearFrames, checked * 4 / 5);
         EXPECT_EQ(p.notDrawn, 0) << p.firstMiss;
         p.frames.reset();
         SDL_DestroyRenderer(p.renderer);
@@ -205,6 +239,23 @@ TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughThePuzzleLevel) {
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 295);
         },
         "puzzles.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheTouchTutorials) {
+    PlayInView(
+        "tutorials.json", 760,
+        [](World& w, float) {
+            // By touch alone: the movement, jump, dog and levitation tutorials completed and went.
+            for (const char* zone :
+                 {"MoveTutorial", "JumpTutorial", "GrabTuvoTutorial", "LevitateTutorial"}) {
+                SCOPED_TRACE(zone);
+                EXPECT_EQ(platform::Preferences::GetInt(std::string(zone) + "Completed"), 1);
+            }
+            for (const char* zone : {"MoveTutorial", "JumpTutorial", "LevitateTutorial"})
+                EXPECT_FALSE(w.Object(zone).activeSelf()) << zone;
+            EXPECT_TRUE(w.Get<GrabPickups>("Player/grabBox").getGrabbing()); // the red crate is held
+        },
+        "demo.json", true);
 }
 
 } // namespace

@@ -221,6 +221,20 @@ TEST(OnScreenLayer, StickOrDeviceAxisAndSecondRegistrationRefused) {
     EXPECT_EQ(TouchControls::GetAxisRaw("Horizontal"), 1.f);
 }
 
+TEST(OnScreenLayer, AStickAtRestLetsTheDeviceAxisThrough) {
+    World world(R"({"scene": "t", "objects": [
+        {"name": "Stick", "components": [{"type": "TestStick"}]}]})");
+    InputDriver(world, InputDriver::Source::Device).KeyDown("right");
+    world.Step();
+    ASSERT_TRUE(TouchControls::AxisRegistered("Horizontal"));
+    EXPECT_EQ(TouchControls::GetAxisRaw("Horizontal"), 1.f); // the keyboard, while the stick rests
+    EXPECT_GT(TouchControls::GetAxis("Horizontal"), 0.f);
+    world.Write("Stick.TestStick.deflection", -0.5);
+    world.Step();
+    EXPECT_EQ(TouchControls::GetAxisRaw("Horizontal"), -0.5f); // a deflected stick wins
+    EXPECT_EQ(TouchControls::GetAxis("Horizontal"), -0.5f);
+}
+
 TEST(OnScreenLayer, ButtonDownFromEitherSource) {
     World world(kEmpty);
     struct Case {
