@@ -207,4 +207,24 @@ TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughThePuzzleLevel) {
         "puzzles.json");
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheWindAndUpToTheCrateShelf) {
+    PlayInView(
+        "wind-and-crate.json", 900,
+        [](World& w, float) {
+            // He climbed to the shelf and pushed the crate off it onto the catch ledge, with its push sound
+            // and its landing thud.
+            const Vector3 crate = w.Object("ShelfCrate").transform().position();
+            EXPECT_LT(crate.x, 100);
+            EXPECT_NEAR(crate.y, 3.5f, 0.1f);
+            int pushes = 0, thuds = 0;
+            for (const auto& e : w.Events("audio.start"))
+                pushes += e.data["path"] == "event:/Environment/OBJ_Ammo_Box_Push_Start";
+            for (const auto& e : w.Events("audio.oneshot"))
+                thuds += e.data["path"] == "event:/Environment/OBJ_Ammo_Box_Impact";
+            EXPECT_EQ(pushes, 1);
+            EXPECT_GE(thuds, 2); // settling on the shelf at the start, then landing below
+        },
+        "puzzles.json");
+}
+
 } // namespace
