@@ -315,6 +315,24 @@ TEST_F(Force, AFrozenPropFarFromTheDogIsFreedAndForgetsItsState) {
     EXPECT_EQ(Body("Block").constraints, 114);
 }
 
+// None of these props follows the world reset: a frozen prop stays frozen through the blackout.
+TEST_F(Force, AFrozenPropStaysFrozenThroughTheBlackout) {
+    Make(Block("freeze"));
+    PutDog(10, 0.6f);
+    InputDriver device(*w, InputDriver::Source::Device);
+    device.Press("Freezit");
+    w->Step(2);
+    device.Release("Freezit");
+    w->Step();
+    ASSERT_EQ(Body("Block").constraints, All);
+    const Vector3 at = Pos("Block");
+    StepThroughBlackout();
+    w->Step(5);
+    EXPECT_EQ(Body("Block").constraints, All);
+    EXPECT_TRUE(w->Get<freeze>("Block").frozenstate);
+    EXPECT_LT(Vector3::Distance(Pos("Block"), at), 1e-3f);
+}
+
 TEST_F(Force, ThePropByTheDogsPostIsHeldOnlyWhileTheDogIsNearItAndAwayFromThePost) {
     struct Case {
         Vector3 dog;
