@@ -46,11 +46,13 @@ public:
     }
 
     void Request(const BuildEntry& e, LoadMode mode) {
+        ++loadRequests;
         plain_ = Load{e, mode, nullptr, 0};
         hasPlain_ = true;
         Schedule();
     }
     SceneOperation RequestAsync(const BuildEntry& e, LoadMode mode) {
+        ++loadRequests;
         auto op = std::make_shared<SceneOperation::State>();
         async_.push_back(Load{e, mode, op, 0});
         Schedule();
@@ -65,6 +67,7 @@ public:
 
     int assetReleases = 0;
     int collections = 0;
+    int loadRequests = 0;
 
 private:
     void Schedule() {
@@ -250,6 +253,9 @@ int SceneManager::assetReleaseCount() {
 }
 int SceneManager::garbageCollectCount() {
     return M().collections;
+}
+int SceneManager::loadRequestCount() {
+    return M().loadRequests;
 }
 
 } // namespace platform

@@ -64,6 +64,9 @@ public:
     static void CollectGarbage();
     static int assetReleaseCount();
     static int garbageCollectCount();
+    // Load requests (plain and asynchronous) that named a scene of the build list, since the engine
+    // started; several in one frame still load once.
+    static int loadRequestCount();
 };
 
 } // namespace platform

@@ -258,4 +258,27 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheTouchTutorials) {
         "demo.json", true);
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheWindAndUpToTheCrateShelf) {
+    PlayInView(
+        "wind-and-crate.json", 900,
+        [](World& w, float) {
+            // He jumped into the wind, climbed to the shelf and pushed the crate off it onto the catch
+            // ledge, with its push sound and its landing thud.
+            const Vector3 crate = w.Object("ShelfCrate").transform().position();
+            EXPECT_LT(crate.x, 100);
+            EXPECT_NEAR(crate.y, 3.5f, 0.1f);
+            int pushes = 0, thuds = 0;
+            for (const auto& e : w.Events("audio.start"))
+                pushes += e.data["path"] == "event:/Environment/OBJ_Ammo_Box_Push_Start";
+            for (const auto& e : w.Events("audio.oneshot"))
+                thuds += e.data["path"] == "event:/Environment/OBJ_Ammo_Box_Impact";
+            EXPECT_GE(pushes, 1);
+            EXPECT_GE(thuds, 2); // settling on the shelf at the start, then landing below
+            // He walked on under the shelf, back on the ground.
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 100);
+            EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.y, 1.5f);
+        },
+        "puzzles.json");
+}
+
 } // namespace
