@@ -207,4 +207,16 @@ TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughThePuzzleLevel) {
         "puzzles.json");
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheBouldersAndReleasedProps) {
+    PlayInView(
+        "boulders.json", 1160,
+        [](World& w, float) {
+            // He ended by the crate he shot down, past the boulders and the branch.
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 165);
+            EXPECT_LT(w.Object("RopeCrate").transform().position().y, 1);
+            EXPECT_LT(w.Object("DropBoulderA").transform().position().y, 1);
+        },
+        "puzzles.json");
+}
+
 } // namespace
