@@ -277,6 +277,16 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheWindAndUpToTheCrateShelf) 
             // He walked on under the shelf, back on the ground.
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 100);
             EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.y, 1.5f);
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheBouldersAndReleasedProps) {
+    PlayInView(
+        "boulders.json", 1160,
+        [](World& w, float) {
+            // He ended by the crate he shot down, past the boulders and the branch.
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 165);
+            EXPECT_LT(w.Object("RopeCrate").transform().position().y, 1);
+            EXPECT_LT(w.Object("DropBoulderA").transform().position().y, 1);
         },
         "puzzles.json");
 }
