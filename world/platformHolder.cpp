@@ -31,10 +31,11 @@ void platformHolder::OnUpdate() {
     }
     // 2.
     if (acceptsCrates) myCrate->transform().SetParent(crateIsMine ? &transform() : nullptr);
-    // 3.
+    // 3. A hero taken away while he was its child (a respawn far off) is given back too, or he would
+    // travel with it wherever he is.
     if (playerIsMine)
         hero.SetParent(&transform());
-    else if (d < kNear && !isCrate)
+    else if ((d < kNear && !isCrate) || (d >= kNear && hero.parent() == &transform()))
         hero.SetParent(&zMains->transform());
     // 4. Only the stick pushed all the way.
     if (h == 1 || h == -1) hero.SetParent(&zMains->transform());

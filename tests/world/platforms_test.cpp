@@ -161,6 +161,19 @@ TEST_F(Carry, TheHeroOnTheHolderBecomesItsChildAndRidesWithIt) {
     EXPECT_LT(hero().position().x, 13);
 }
 
+TEST_F(Carry, AHeroTakenFarFromTheHolderWhileItsChildIsGivenBackAndNotCarriedOff) {
+    // As a respawn does: put 30 away while he rides it.
+    Build();
+    Drop();
+    w->StepSeconds(1.5);
+    ASSERT_TRUE(HeroUnder("Lift"));
+    Put("Player", Vector3(-20, 1, 0));
+    w->Step(3);
+    EXPECT_TRUE(HeroUnder("Z_MAINS"));
+    w->StepSeconds(3);
+    EXPECT_NEAR(hero().position().x, -20, 0.3f);
+}
+
 TEST_F(Carry, OnlyAFullyPushedStickOrAJumpGivesTheHeroBackToTheHolderObject) {
     struct Case {
         float stick;
