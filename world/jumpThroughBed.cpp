@@ -100,7 +100,7 @@ void mushroomJump::OnUpdate() {
 
 void mushroomJump::OnTriggerBegin(platform::Collider& other) {
     if (!other.CompareTag("raycastDetector")) return;
-    animator->Need<platform::Animator>().SetBool("Jump", true);
+    animator->SetBool("Jump", true);
     platform::AudioSystem::Get().PlayOneShot("event:/Environment/OBJ_Mushroom_Jump_High",
                                              transform().position());
 }
@@ -110,6 +110,6 @@ void mushroomJump::OnTriggerHold(platform::Collider& other) {
 }
 
 void mushroomJump::OnTriggerEnd(platform::Collider& other) {
-    if (other.CompareTag("raycastDetector")) animator->Need<platform::Animator>().SetBool("Jump", false);
+    if (other.CompareTag("raycastDetector")) animator->SetBool("Jump", false);
     if (other.CompareTag("Player")) JumpLock(player, false);
 }

@@ -3,6 +3,7 @@
 #include "platform/Prelude.h"
 
 namespace platform {
+class Animator;
 class Collider;
 struct Contact;
 } // namespace platform
@@ -42,7 +43,7 @@ public:
 // animation and sound when the hero probe enters, and a jump lock while the hero is inside.
 class mushroomJump : public Behaviour {
 public:
-    Ref<GameObject> animator; // carries the Animator
+    Ref<platform::Animator> animator;
     Ref<GameObject> raycastDetector;
     Ref<GameObject> mushJumper; // with a box collider
     Ref<GameObject> player;
