@@ -450,6 +450,7 @@ void PhysicsWorld::FoldQueuedMotion(float dt) {
                 const btTransform& from = rb.getWorldTransform();
                 b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
                                  from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
+                CarryRiders(*b, target * from.inverse());
             }
             rb.setWorldTransform(target);
             if (!b->isKinematic) {
@@ -539,6 +540,20 @@ void PhysicsWorld::RemoveBrokenJoints() {
             j->broken_ = true;
             Destroy(j);
         }
+    }
+}
+
+// Dynamic bodies directly below a kinematic body ride its kinematic move: they take the same
+// displacement before the simulation adds their own motion, as a transform write of the mover would.
+void PhysicsWorld::CarryRiders(const Rigidbody& mover, const btTransform& displacement) {
+    for (Rigidbody* n : nested_) {
+        if (n->parentBody_ != &mover || n->isKinematic || !n->rb_) continue;
+        btRigidBody& rb = *n->rb_;
+        const btTransform pose = displacement * rb.getWorldTransform();
+        rb.setWorldTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+        world_->updateSingleAabb(&rb);
     }
 }
 

@@ -83,6 +83,7 @@ private:
     // The stages of a step, in order.
     void ApplyConstantForces();
     void FoldQueuedMotion(float dt);
+    void CarryRiders(const Rigidbody& mover, const btTransform& displacement);
     void ApplyDrag(float dt);
     void PrepareManifolds();
     void RemoveBrokenJoints();

@@ -53,7 +53,8 @@ public:
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     // Kinematic moves: the body travels there during the next step and pushes what is in the way; the
-    // later of two calls before a step wins. On a dynamic body they teleport.
+    // later of two calls before a step wins. Dynamic bodies that are its children (or below children
+    // without a body) ride along with the move. On a dynamic body they teleport.
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);
 

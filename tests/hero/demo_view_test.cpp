@@ -287,6 +287,18 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheBouldersAndReleasedProps) 
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 165);
             EXPECT_LT(w.Object("RopeCrate").transform().position().y, 1);
             EXPECT_LT(w.Object("DropBoulderA").transform().position().y, 1);
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughThePlatformsAndPads) {
+    PlayInView(
+        "platforms.json", 720,
+        [](World& w, float furthest) {
+            // Thrown up through the one-way ledge by the pad, he rode the way-point platform to its far end
+            // and jumped down beyond it.
+            const platform::Bounds b = w.Get<platform::CapsuleCollider>("Player").bounds();
+            EXPECT_GT(furthest, 50);
+            EXPECT_GT(b.center.x, 50);
+            EXPECT_LT(b.center.y, 1.5f);
         },
         "puzzles.json");
 }

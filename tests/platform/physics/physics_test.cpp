@@ -445,6 +445,44 @@ TEST(RigidbodyTest, AKinematicBodyMovedByMovePositionPushesADynamicOne) {
     EXPECT_NEAR(Quaternion::Angle(kin.rotation(), Quaternion::Euler(0, 30, 0)), 0.f, 0.01f);
 }
 
+TEST(RigidbodyTest, DynamicBodiesBelowAKinematicMoverRideItsMovesAndOthersStayBehind) {
+    // The mover slides along x at 2 m/s for 2 s; frictionless boxes stand on it, so only the nesting can
+    // carry them: its child, a box below a child without a body, and a box beside it in the scene.
+    struct Row {
+        const char* name;
+        bool carried;
+    };
+    const Row rows[] = {{"Mover/Child", true}, {"Mover/Holder/Deep", true}, {"Loose", false}};
+    const std::string ice =
+        R"({"type": "BoxCollider", "material": {"name": "ice", "dynamicFriction": 0, "staticFriction": 0,
+            "frictionCombine": 1}}, {"type": "Rigidbody", "constraints": 112})";
+    World w(Scene(std::string(kGround) + R"(,
+        {"name": "Mover", "position": [0, 1, 0], "components": [
+            {"type": "BoxCollider", "size": [12, 1, 4]}, {"type": "Rigidbody", "isKinematic": true},
+            {"type": "Mover", "speed": 2}],
+         "children": [
+            {"name": "Child", "position": [-4, 1, 0], "components": [)" +
+                  ice + R"(]},
+            {"name": "Holder", "children": [{"name": "Deep", "position": [0, 1, -1.5], "components": [)" +
+                  ice +
+                  R"(]}]}]},
+        {"name": "Loose", "position": [4, 2, 1.5], "components": [)" +
+                  ice + "]}"));
+    std::vector<Vector3> start;
+    for (const Row& r : rows)
+        start.push_back(w.Object(r.name).transform().position());
+    w.StepSeconds(2.0);
+    const float moved = w.Object("Mover").transform().position().x;
+    EXPECT_NEAR(moved, 4.f, 0.05f);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const Vector3 p = w.Object(rows[i].name).transform().position();
+        EXPECT_NEAR(p.x - start[i].x, rows[i].carried ? moved : 0.f, 0.05f);
+        // Still standing on the mover, not sunk into it or thrown off.
+        EXPECT_NEAR(p.y, 2.f, 0.05f);
+    }
+}
+
 TEST(RigidbodyTest, RemovingTheSupportWakesWhatRestsOnItAndATeleportGivesNoSpeed) {
     World w(Scene(std::string(kGround) + R"(,
         {"name": "Lower", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider"}]},
