@@ -5,6 +5,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Vector.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/ShapeField.h"
 #include "platform/scene/Component.h"
 
 class btCollisionShape;
@@ -21,7 +22,7 @@ struct ObjectTag;
 // without one it is static.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
+    ShapeField<bool> isTrigger = false;
     PhysicMaterial material{"Default (Instance)"};
 
     // Out of line: the Bullet members are incomplete here.
@@ -37,8 +38,8 @@ public:
     // Builds the shape at a world scale; null when the geometry is unusable (the module logs it).
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const = 0;
     virtual Vector3 shapeCenter() const = 0;
-    // The geometry fields (at most kSignature values), compared every step so that direct field writes
-    // take effect.
+    // The geometry fields (at most kSignature values), compared after any collider field was written so
+    // that direct field writes take effect.
     static constexpr int kSignature = 8;
     virtual int Signature(float* out) const = 0;
 

@@ -436,21 +436,29 @@ void PhysicsWorld::PlaceStructure() {
 
 void PhysicsWorld::Sync() {
     if (structureDirty_) PlaceStructure();
-    // Direct field writes: trigger flag, geometry, layer.
-    float sig[Collider::kSignature];
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->placed_) continue;
-        std::fill(std::begin(sig), std::end(sig), 0.f);
-        c->Signature(sig);
-        if (c->trigger_ != c->isTrigger || !std::equal(std::begin(sig), std::end(sig), c->signature_)) {
-            Rigidbody* b = c->body_;
-            Unplace(*c);
-            Place(*c);
-            if (b && b->shapeDirty_) RebuildCompound(*b);
-            continue;
+    // Direct field writes: trigger flag and geometry are compared only after some collider field was
+    // written; the layer, a field of the object, in every sync.
+    const uint64_t writes = ShapeFieldWrites().load(std::memory_order_relaxed);
+    if (writes != shapeWritesSeen_) {
+        shapeWritesSeen_ = writes;
+        float sig[Collider::kSignature];
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            Collider* c = colliders_[i];
+            if (!c->placed_) continue;
+            std::fill(std::begin(sig), std::end(sig), 0.f);
+            c->Signature(sig);
+            if (c->trigger_ != c->isTrigger || !std::equal(std::begin(sig), std::end(sig), c->signature_)) {
+                Rigidbody* b = c->body_;
+                Unplace(*c);
+                Place(*c);
+                if (b && b->shapeDirty_) RebuildCompound(*b);
+                continue;
+            }
+            if (c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
         }
-        if (c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
+    } else {
+        for (Collider* c : colliders_)
+            if (c->placed_ && c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
     }
     if (filtersDirty_) {
         filtersDirty_ = false;
@@ -471,6 +479,7 @@ void PhysicsWorld::Sync() {
     movedIds_.clear();
     pruneMovedAt_ = kPruneMovedMin;
     bool any = false;
+    std::vector<Collider*> movedColliders;
     for (auto& r : moved) {
         Transform* t = r.get();
         if (!t) continue;
@@ -480,6 +489,7 @@ void PhysicsWorld::Sync() {
                     b->poseDirty_ = true;
                     any = true;
                 } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->placed_) {
+                    if (!c->poseDirty_) movedColliders.push_back(c);
                     c->poseDirty_ = true;
                     any = true;
                 }
@@ -495,7 +505,10 @@ void PhysicsWorld::Sync() {
         Teleport(*b);
     }
     if (nestingChanged) SortNested();
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    // In creation order, as every walk over the colliders.
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const Collider* a, const Collider* b) { return a->creationIndex() < b->creationIndex(); });
+    for (Collider* c : movedColliders) {
         if (!c->poseDirty_) continue;
         c->poseDirty_ = false;
         if (!c->placed_) continue;

@@ -134,6 +134,7 @@ private:
     size_t pruneMovedAt_ = kPruneMovedMin;
     static constexpr size_t kPruneMovedMin = 64;
     bool structureDirty_ = false;
+    uint64_t shapeWritesSeen_ = ~uint64_t{0}; // collider field writes at the last full comparison
     bool filtersDirty_ = false;
     bool writingBack_ = false;
     double lastStep_ = 0.02;
