@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -29,31 +30,48 @@ void ContactTracker::Scan(btDispatcher& dispatcher) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        // Outside a compound every point names the same two colliders: the pair is decided once, by its
+        // first touching point.
+        const bool fixed0 = !o0->getCollisionShape()->isCompound(),
+                   fixed1 = !o1->getCollisionShape()->isCompound();
+        Collider* f0 = fixed0 ? PhysicsWorld::ColliderOf(o0, -1) : nullptr;
+        Collider* f1 = fixed1 ? PhysicsWorld::ColliderOf(o1, -1) : nullptr;
+        if ((fixed0 && !f0) || (fixed1 && !f1)) continue;
+        const bool once = fixed0 && fixed1;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider* c0 = PhysicsWorld::ColliderOf(m->getBody0(), pt.m_index0);
-            Collider* c1 = PhysicsWorld::ColliderOf(m->getBody1(), pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            Collider* c0 = fixed0 ? f0 : PhysicsWorld::ColliderOf(o0, pt.m_index0);
+            Collider* c1 = fixed1 ? f1 : PhysicsWorld::ColliderOf(o1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) {
+                if (once) break;
+                continue;
+            }
             if (c0->creationIndex() > c1->creationIndex()) std::swap(c0, c1);
             PairKey key{c0->creationIndex(), c1->creationIndex()};
             const bool trigger = c0->trigger_ || c1->trigger_;
+            bool counts;
             if (trigger) {
-                if (!c0->body_ && !c1->body_) continue;
+                counts = c0->body_ || c1->body_;
             } else {
                 bool dyn0 = c0->body_ && !c0->body_->isKinematic;
                 bool dyn1 = c1->body_ && !c1->body_->isKinematic;
-                if (!dyn0 && !dyn1) continue;
+                counts = dyn0 || dyn1;
+            }
+            if (!counts) {
+                if (once) break;
+                continue;
             }
             // Triggers need overlap. A collision also touches where the solver stopped a body at a point
             // ahead (it arrived there in this step), and keeps touching while a point lasts at Bullet's
             // breaking distance (not the wider one of a fast pair).
-            bool touching =
-                pt.getDistance() <= 0.f ||
-                (!trigger &&
-                 (pt.m_appliedImpulse > 0.f ||
-                  (WasTouching(key) && pt.getDistance() <= BaseBreaking(m->getBody0(), m->getBody1()))));
+            bool touching = pt.getDistance() <= 0.f ||
+                            (!trigger && (pt.m_appliedImpulse > 0.f ||
+                                          (pt.getDistance() <= BaseBreaking(o0, o1) && WasTouching(key))));
             if (!touching) continue;
             current_.push_back(Pair{key, c0, c1, trigger});
+            if (once) break;
         }
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
@@ -66,18 +84,55 @@ namespace {
 
 enum class Phase { Enter, Stay, Exit };
 
-void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const Ref<Collider>& selfRef,
-             const Ref<Collider>& otherRef) {
-    std::vector<Ref<Behaviour>> recipients;
-    auto collect = [&](GameObject& g) {
+// Whether components of a type take contact calls (are behaviours), found once per type.
+bool Receives(const Component& c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        bool receives = false;
+    };
+    static thread_local Entry cache[64];
+    const std::type_info& type = typeid(c);
+    Entry& e = cache[(reinterpret_cast<uintptr_t>(&type) >> 4) & 63];
+    if (e.type != &type) {
+        e.type = &type;
+        e.receives = dynamic_cast<const Behaviour*>(&c) != nullptr;
+    }
+    return e.receives;
+}
+
+// The behaviours a contact is told to, taken before the first call: what the calls add waits for the next
+// contact, what they remove is skipped.
+class Recipients {
+public:
+    void Collect(GameObject& g) {
         if (!g.activeInHierarchy() || g.isRemoving()) return;
         for (const auto& c : g.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isRemoving())
-                recipients.emplace_back(b);
-    };
-    collect(self.gameObject());
+            if (Receives(*c) && !c->isRemoving()) Add(static_cast<Behaviour*>(c.get()));
+    }
+    size_t size() const { return size_; }
+    Behaviour* operator[](size_t i) const { return (i < kInline ? inline_[i] : more_[i - kInline]).get(); }
+
+private:
+    void Add(Behaviour* b) {
+        if (size_ < kInline)
+            inline_[size_] = b;
+        else
+            more_.emplace_back(b);
+        ++size_;
+    }
+    static constexpr size_t kInline = 8;
+    Ref<Behaviour> inline_[kInline];
+    std::vector<Ref<Behaviour>> more_;
+    size_t size_ = 0;
+};
+
+void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const Ref<Collider>& selfRef,
+             const Ref<Collider>& otherRef) {
+    Recipients recipients;
+    recipients.Collect(self.gameObject());
     Rigidbody* body = self.attachedRigidbody();
-    if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+    if (body && &body->gameObject() != &self.gameObject()) recipients.Collect(body->gameObject());
+    if (recipients.size() == 0) return;
     Contact contact;
     if (!trigger) {
         contact.collider = &other;
@@ -89,8 +144,8 @@ void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const R
     static const char* const kTrigger[] = {"trigger enter", "trigger stay", "trigger exit"};
     static const char* const kCollision[] = {"collision enter", "collision stay", "collision exit"};
     const char* name = (trigger ? kTrigger : kCollision)[static_cast<int>(phase)];
-    for (auto& r : recipients) {
-        Behaviour* b = r.get();
+    for (size_t i = 0; i < recipients.size(); ++i) {
+        Behaviour* b = recipients[i];
         // Either side may have gone in an earlier call.
         if (!b || !selfRef || !otherRef || !b->gameObject().activeInHierarchy()) continue;
         Engine::Guard(b, name, [&] {
