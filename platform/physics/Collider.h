@@ -15,6 +15,7 @@ namespace platform {
 
 class ContactTracker;
 class PhysicsWorld;
+template <class T> class CreationList;
 class Rigidbody;
 struct ObjectTag;
 
@@ -50,6 +51,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class CreationList<Collider>;
+    size_t slot_ = ~size_t{0}; // in the world's list
     friend class ContactTracker;
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;

@@ -417,7 +417,7 @@ void PhysicsWorld::PlaceStructure() {
     for (Rigidbody* b : bodies_)
         if (!b->rb_) BuildBody(*b);
     std::vector<Collider*> objects;
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    for (Collider* c : colliders_.Items()) {
         Rigidbody* want = nullptr;
         for (Transform* p = &c->transform(); p && !want; p = p->parent())
             if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->registered_ && rb->rb_)
@@ -435,6 +435,8 @@ void PhysicsWorld::PlaceStructure() {
 }
 
 void PhysicsWorld::Sync() {
+    colliders_.Tidy();
+    bodies_.Tidy();
     if (structureDirty_) PlaceStructure();
     // Direct field writes: trigger flag and geometry are compared only after some collider field was
     // written; the layer, a field of the object, in every sync.
@@ -442,8 +444,7 @@ void PhysicsWorld::Sync() {
     if (writes != shapeWritesSeen_) {
         shapeWritesSeen_ = writes;
         float sig[Collider::kSignature];
-        for (size_t i = 0; i < colliders_.size(); ++i) {
-            Collider* c = colliders_[i];
+        for (Collider* c : colliders_) {
             if (!c->placed_) continue;
             std::fill(std::begin(sig), std::end(sig), 0.f);
             c->Signature(sig);

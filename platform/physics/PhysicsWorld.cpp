@@ -286,9 +286,9 @@ PhysicsWorld::~PhysicsWorld() {
     // Components release their Bullet objects before the modules go; anything left is dropped here.
     for (Joint* j : joints_)
         RemoveConstraint(*j);
-    for (Collider* c : std::vector<Collider*>(colliders_))
+    for (Collider* c : colliders_.Items())
         Forget(*c);
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+    for (Rigidbody* b : bodies_.Items())
         Forget(*b);
 }
 
@@ -321,7 +321,7 @@ void PhysicsWorld::ColliderLive(Collider& c, bool live) {
     if (live) {
         if (c.registered_) return;
         c.registered_ = true;
-        InsertOrdered(colliders_, &c);
+        colliders_.Insert(&c);
         structureDirty_ = true;
         return;
     }
@@ -332,14 +332,14 @@ void PhysicsWorld::Forget(Collider& c) {
     if (!c.registered_) return;
     Unplace(c);
     c.registered_ = false;
-    EraseItem(colliders_, &c);
+    colliders_.Erase(&c);
 }
 
 void PhysicsWorld::BodyLive(Rigidbody& b, bool live) {
     if (live) {
         if (b.registered_) return;
         b.registered_ = true;
-        InsertOrdered(bodies_, &b);
+        bodies_.Insert(&b);
         structureDirty_ = true;
         return;
     }
@@ -350,11 +350,12 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     if (!b.registered_) return;
     RemoveBody(b);
     b.registered_ = false;
-    EraseItem(bodies_, &b);
-    // Nothing may point at it until the next placement looks again.
+    bodies_.Erase(&b);
+    // Nothing may point at it until the next placement looks again. Every body below another is in
+    // the nested list.
     b.parentBody_ = nullptr;
     EraseItem(nested_, &b);
-    for (Rigidbody* o : bodies_) {
+    for (Rigidbody* o : std::vector<Rigidbody*>(nested_)) {
         if (o->parentBody_ != &b) continue;
         o->parentBody_ = nullptr;
         EraseItem(nested_, o);

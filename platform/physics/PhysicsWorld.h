@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/CreationList.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -122,8 +123,8 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<Collider*> colliders_; // creation order
-    std::vector<Rigidbody*> bodies_;
+    CreationList<Collider> colliders_;
+    CreationList<Rigidbody> bodies_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
     std::vector<std::pair<Rigidbody*, Rigidbody*>> joins_; // the lower creation index first, sorted
