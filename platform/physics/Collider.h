@@ -18,6 +18,7 @@ class PhysicsWorld;
 template <class T> class CreationList;
 class Rigidbody;
 struct ObjectTag;
+struct ContactReceivers;
 
 // Base of all collider shapes. A collider belongs to the nearest live body on its object or an ancestor;
 // without one it is static.
@@ -68,6 +69,7 @@ private:
     Vector3 scale_;
     bool trigger_ = false;
     int layer_ = -1;
+    std::unique_ptr<ContactReceivers> receivers_; // made at its first contact
 };
 
 } // namespace platform

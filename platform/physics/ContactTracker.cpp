@@ -82,8 +82,6 @@ void ContactTracker::Scan(btDispatcher& dispatcher) {
 
 namespace {
 
-enum class Phase { Enter, Stay, Exit };
-
 // Whether components of a type take contact calls (are behaviours), found once per type.
 bool Receives(const Component& c) {
     struct Entry {
@@ -100,14 +98,19 @@ bool Receives(const Component& c) {
     return e.receives;
 }
 
+void AddBehaviours(const GameObject& g, std::vector<Behaviour*>& out) {
+    for (const auto& c : g.components())
+        if (Receives(*c)) out.push_back(static_cast<Behaviour*>(c.get()));
+}
+
 // The behaviours a contact is told to, taken before the first call: what the calls add waits for the next
 // contact, what they remove is skipped.
 class Recipients {
 public:
-    void Collect(GameObject& g) {
+    void Collect(const GameObject& g, Behaviour* const* from, Behaviour* const* to) {
         if (!g.activeInHierarchy() || g.isRemoving()) return;
-        for (const auto& c : g.components())
-            if (Receives(*c) && !c->isRemoving()) Add(static_cast<Behaviour*>(c.get()));
+        for (; from != to; ++from)
+            if (!(*from)->isRemoving()) Add(*from);
     }
     size_t size() const { return size_; }
     Behaviour* operator[](size_t i) const { return (i < kInline ? inline_[i] : more_[i - kInline]).get(); }
@@ -126,12 +129,38 @@ private:
     size_t size_ = 0;
 };
 
-void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const Ref<Collider>& selfRef,
-             const Ref<Collider>& otherRef) {
-    Recipients recipients;
-    recipients.Collect(self.gameObject());
+} // namespace
+
+const ContactReceivers& ContactTracker::ReceiversOf(Collider& c, Rigidbody* body) {
+    if (!c.receivers_) c.receivers_ = std::make_unique<ContactReceivers>();
+    ContactReceivers& r = *c.receivers_;
+    const GameObject& own = c.gameObject();
+    const GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
+    if (r.epoch == Object::Epoch() && r.bodyObject == bodyObject &&
+        r.ownComponents == own.components().size() &&
+        (!bodyObject || r.bodyComponents == bodyObject->components().size()))
+        return r;
+    r.epoch = Object::Epoch();
+    r.bodyObject = bodyObject;
+    r.ownComponents = own.components().size();
+    r.bodyComponents = bodyObject ? bodyObject->components().size() : 0;
+    r.behaviours.clear();
+    AddBehaviours(own, r.behaviours);
+    r.own = r.behaviours.size();
+    if (bodyObject) AddBehaviours(*bodyObject, r.behaviours);
+    return r;
+}
+
+void ContactTracker::Deliver(Collider& self, Collider& other, bool trigger, Phase phase,
+                             const Ref<Collider>& selfRef, const Ref<Collider>& otherRef) {
     Rigidbody* body = self.attachedRigidbody();
-    if (body && &body->gameObject() != &self.gameObject()) recipients.Collect(body->gameObject());
+    const ContactReceivers& receivers = ReceiversOf(self, body);
+    if (receivers.behaviours.empty()) return;
+    Recipients recipients;
+    Behaviour* const* all = receivers.behaviours.data();
+    recipients.Collect(self.gameObject(), all, all + receivers.own);
+    if (receivers.bodyObject)
+        recipients.Collect(*receivers.bodyObject, all + receivers.own, all + receivers.behaviours.size());
     if (recipients.size() == 0) return;
     Contact contact;
     if (!trigger) {
@@ -161,8 +190,6 @@ void Deliver(Collider& self, Collider& other, bool trigger, Phase phase, const R
         });
     }
 }
-
-} // namespace
 
 void ContactTracker::Dispatch() {
     struct Event {
