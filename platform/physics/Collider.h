@@ -23,6 +23,10 @@ struct ContactReceivers;
 // Base of all collider shapes. A collider belongs to the nearest live body on its object or an ancestor;
 // without one it is static.
 class Collider : public Component {
+    // Read for every collider in every sync: first, beside the component's own header.
+    bool placed_ = false;
+    int layer_ = -1;
+
 public:
     ShapeField<bool> isTrigger = false;
     PhysicMaterial material{"Default (Instance)"};
@@ -53,11 +57,10 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class CreationList<Collider>;
-    size_t slot_ = ~size_t{0}; // in the world's list
     friend class ContactTracker;
+    size_t slot_ = ~size_t{0}; // in the world's list
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;
-    bool placed_ = false;
     bool poseDirty_ = false;
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_; // static colliders and triggers
@@ -68,7 +71,6 @@ private:
     float signature_[kSignature] = {};
     Vector3 scale_;
     bool trigger_ = false;
-    int layer_ = -1;
     std::unique_ptr<ContactReceivers> receivers_; // made at its first contact
 };
 

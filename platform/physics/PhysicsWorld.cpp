@@ -206,11 +206,15 @@ void HoldFrozenAxes(btRigidBody& rb) {
     btMatrix3x3 held;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
+            if (factor[i] == 0.f || factor[j] == 0.f) {
+                held[i][j] = 0.f;
+                continue;
+            }
             float v = inv[i][j];
             for (int p = 0; p < n; ++p)
                 for (int q = 0; q < n; ++q)
                     v -= inv[i][frozen[p]] * k[p][q] * inv[frozen[q]][j];
-            held[i][j] = factor[i] == 0.f || factor[j] == 0.f ? 0.f : v;
+            held[i][j] = v;
         }
     // Bullet offers no setter; the body is ours and not const.
     const_cast<btMatrix3x3&>(rb.getInvInertiaTensorWorld()) = held;
