@@ -23,9 +23,11 @@ struct ContactReceivers;
 // Base of all collider shapes. A collider belongs to the nearest live body on its object or an ancestor;
 // without one it is static.
 class Collider : public Component {
-    // Read for every collider in every sync: first, beside the component's own header.
+    // Read for every collider in every sync and contact: first, beside the component's own header.
     bool placed_ = false;
+    bool trigger_ = false;
     int layer_ = -1;
+    Rigidbody* body_ = nullptr;
 
 public:
     ShapeField<bool> isTrigger = false;
@@ -65,12 +67,10 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_; // static colliders and triggers
     std::unique_ptr<ObjectTag> tag_;
-    Rigidbody* body_ = nullptr;
     int childIndex_ = -1;                    // in the body's compound
     float local_[7] = {0, 0, 0, 0, 0, 0, 1}; // pose in the body frame: position, rotation (x, y, z, w)
     float signature_[kSignature] = {};
     Vector3 scale_;
-    bool trigger_ = false;
     std::unique_ptr<ContactReceivers> receivers_; // made at its first contact
 };
 

@@ -17,6 +17,17 @@ namespace platform {
 
 using namespace physics_internal;
 
+namespace {
+
+// The collider every point of an object names when the object is no compound, known from its tag.
+Collider* FixedColliderOf(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    return tag->collider ? tag->collider : tag->only;
+}
+
+} // namespace
+
 bool ContactTracker::WasTouching(const PairKey& k) const {
     auto it = std::lower_bound(previous_.begin(), previous_.end(), k,
                                [](const Pair& p, const PairKey& key) { return p.key < key; });
@@ -34,10 +45,10 @@ void ContactTracker::Scan(btDispatcher& dispatcher) {
         const btCollisionObject* o1 = m->getBody1();
         // Outside a compound every point names the same two colliders: the pair is decided once, by its
         // first touching point.
-        const bool fixed0 = !o0->getCollisionShape()->isCompound(),
-                   fixed1 = !o1->getCollisionShape()->isCompound();
-        Collider* f0 = fixed0 ? PhysicsWorld::ColliderOf(o0, -1) : nullptr;
-        Collider* f1 = fixed1 ? PhysicsWorld::ColliderOf(o1, -1) : nullptr;
+        Collider* f0 = FixedColliderOf(o0);
+        Collider* f1 = FixedColliderOf(o1);
+        const bool fixed0 = f0 || !o0->getCollisionShape()->isCompound();
+        const bool fixed1 = f1 || !o1->getCollisionShape()->isCompound();
         if ((fixed0 && !f0) || (fixed1 && !f1)) continue;
         const bool once = fixed0 && fixed1;
         for (int p = 0; p < points; ++p) {

@@ -296,6 +296,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     const bool direct = b.solids_.size() == 1 && std::equal(b.solids_[0]->local_, b.solids_[0]->local_ + 7,
                                                             std::begin({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}));
     rb.setCollisionShape(direct ? b.solids_[0]->shape_.get() : b.compound_.get());
+    b.tag_->only = direct ? b.solids_[0] : nullptr;
     b.tag_->breaking = b.solids_.empty()
                            ? gContactBreakingThreshold
                            : rb.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);

@@ -24,6 +24,7 @@ class Engine;
 // Attached to every Bullet object we create (its user pointer).
 struct ObjectTag {
     Collider* collider = nullptr; // a static collider or a trigger; null for a body's compound
+    Collider* only = nullptr;     // a body's single collider when it is the body's shape (no compound)
     Rigidbody* body = nullptr;    // the body it belongs to
     uint32_t group = 0;           // layer bits of its colliders
     uint32_t mask = 0;            // layers they collide with
