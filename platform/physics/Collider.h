@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Vector.h"
@@ -18,7 +20,19 @@ class PhysicsWorld;
 template <class T> class CreationList;
 class Rigidbody;
 struct ObjectTag;
-struct ContactReceivers;
+class Behaviour;
+
+// The behaviours a collider's contacts are told to: those on its object, then those on its body's object.
+// Taken again once objects were made or destroyed (Object::Epoch), its body changed or either object's
+// count of components changed, so pointers into it hold while it is current.
+struct ContactReceivers {
+    uint64_t epoch = ~uint64_t{0};
+    const Rigidbody* body = nullptr;
+    const GameObject* bodyObject = nullptr; // the body's object when it is not the collider's own
+    uint32_t ownComponents = 0, bodyComponents = 0;
+    size_t own = 0; // behaviours[0, own) are on the collider's object
+    std::vector<Behaviour*> behaviours;
+};
 
 // Base of all collider shapes. A collider belongs to the nearest live body on its object or an ancestor;
 // without one it is static.
@@ -28,6 +42,7 @@ class Collider : public Component {
     bool trigger_ = false;
     int layer_ = -1;
     Rigidbody* body_ = nullptr;
+    ContactReceivers receivers_; // the next cache line: read at each contact
 
 public:
     ShapeField<bool> isTrigger = false;
@@ -71,7 +86,6 @@ private:
     float local_[7] = {0, 0, 0, 0, 0, 0, 1}; // pose in the body frame: position, rotation (x, y, z, w)
     float signature_[kSignature] = {};
     Vector3 scale_;
-    std::unique_ptr<ContactReceivers> receivers_; // made at its first contact
 };
 
 } // namespace platform

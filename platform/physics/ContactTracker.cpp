@@ -143,22 +143,21 @@ private:
 } // namespace
 
 const ContactReceivers& ContactTracker::ReceiversOf(Collider& c, Rigidbody* body) {
-    if (!c.receivers_) c.receivers_ = std::make_unique<ContactReceivers>();
-    ContactReceivers& r = *c.receivers_;
+    ContactReceivers& r = c.receivers_;
     const GameObject& own = c.gameObject();
-    const GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
-    if (r.epoch == Object::Epoch() && r.bodyObject == bodyObject &&
-        r.ownComponents == own.components().size() &&
-        (!bodyObject || r.bodyComponents == bodyObject->components().size()))
+    // The same body has the same object while no object was destroyed.
+    if (r.epoch == Object::Epoch() && r.body == body && r.ownComponents == own.components().size() &&
+        (!r.bodyObject || r.bodyComponents == r.bodyObject->components().size()))
         return r;
     r.epoch = Object::Epoch();
-    r.bodyObject = bodyObject;
-    r.ownComponents = own.components().size();
-    r.bodyComponents = bodyObject ? bodyObject->components().size() : 0;
+    r.body = body;
+    r.bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
+    r.ownComponents = static_cast<uint32_t>(own.components().size());
+    r.bodyComponents = r.bodyObject ? static_cast<uint32_t>(r.bodyObject->components().size()) : 0;
     r.behaviours.clear();
     AddBehaviours(own, r.behaviours);
     r.own = r.behaviours.size();
-    if (bodyObject) AddBehaviours(*bodyObject, r.behaviours);
+    if (r.bodyObject) AddBehaviours(*r.bodyObject, r.behaviours);
     return r;
 }
 

@@ -10,20 +10,6 @@ class btDispatcher;
 
 namespace platform {
 
-class Behaviour;
-class GameObject;
-
-// The behaviours a collider's contacts are told to: those on its object, then those on its body's object.
-// Taken again once objects were made or destroyed (Object::Epoch) or either object's count of components
-// changed, so pointers into it hold while it is current.
-struct ContactReceivers {
-    uint64_t epoch = ~uint64_t{0};
-    const GameObject* bodyObject = nullptr;
-    size_t ownComponents = 0, bodyComponents = 0;
-    size_t own = 0; // behaviours[0, own) are on the collider's object
-    std::vector<Behaviour*> behaviours;
-};
-
 struct PairKey {
     uint64_t lo = 0, hi = 0;
     auto operator<=>(const PairKey&) const = default;
