@@ -36,11 +36,9 @@ bool ContactTracker::WasTouching(const PairKey& k) const {
 
 void ContactTracker::Scan(btDispatcher& dispatcher) {
     current_.clear();
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    ForEachManifold(dispatcher, [&](btPersistentManifold* m) {
         const int points = m->getNumContacts();
-        if (points == 0) continue;
+        if (points == 0) return;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         // Outside a compound every point names the same two colliders: the pair is decided once, by its
@@ -49,7 +47,7 @@ void ContactTracker::Scan(btDispatcher& dispatcher) {
         Collider* f1 = FixedColliderOf(o1);
         const bool fixed0 = f0 || !o0->getCollisionShape()->isCompound();
         const bool fixed1 = f1 || !o1->getCollisionShape()->isCompound();
-        if ((fixed0 && !f0) || (fixed1 && !f1)) continue;
+        if ((fixed0 && !f0) || (fixed1 && !f1)) return;
         const bool once = fixed0 && fixed1;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -84,7 +82,7 @@ void ContactTracker::Scan(btDispatcher& dispatcher) {
             current_.push_back(Pair{key, c0, c1, trigger});
             if (once) break;
         }
-    }
+    });
     std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& a, const Pair& b) { return a.key == b.key; }),

@@ -52,11 +52,10 @@ public:
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
         // Bullet bounces off a point ahead at the bounce speed less the gap per step, which loses the
         // bounce. A bouncing pair meets as it always did: its points ahead are dropped.
-        for (int i = 0; i < getNumManifolds(); ++i) {
-            btPersistentManifold* m = getManifoldByIndexInternal(i);
+        ForEachManifold(*this, [](btPersistentManifold* m) {
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
-            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) continue;
+            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) return;
             const btRigidBody* ra = btRigidBody::upcast(a);
             const btRigidBody* rb = btRigidBody::upcast(b);
             for (int p = m->getNumContacts() - 1; p >= 0; --p) {
@@ -70,7 +69,7 @@ public:
                         rb->getVelocityInLocalPoint(cp.getPositionWorldOnB() - rb->getCenterOfMassPosition());
                 if (-v.dot(cp.m_normalWorldOnB) > kBounceSpeed) m->removeContactPoint(p);
             }
-        }
+        });
     }
 };
 
@@ -516,15 +515,13 @@ void PhysicsWorld::ApplyDrag(float dt) {
 // Each pair keeps its points out to the distance it can close in the coming step; trigger pairs start
 // afresh.
 void PhysicsWorld::PrepareManifolds() {
-    const int nm = dispatcher_->getNumManifolds();
-    for (int i = 0; i < nm; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    ForEachManifold(*dispatcher_, [](btPersistentManifold* m) {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (!Responds(a, b)) {
             // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
             if (a->isActive() || b->isActive()) m->clearManifold();
-            continue;
+            return;
         }
         const float base = BaseBreaking(a, b), breaking = Breaking(a, b);
         if (breaking > base) {
@@ -534,7 +531,7 @@ void PhysicsWorld::PrepareManifolds() {
             m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
         }
         m->setContactBreakingThreshold(breaking);
-    }
+    });
 }
 
 void PhysicsWorld::RemoveBrokenJoints() {
