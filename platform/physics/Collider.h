@@ -17,7 +17,7 @@ namespace platform {
 
 class ContactTracker;
 class PhysicsWorld;
-template <class T> class CreationList;
+template <class T, class Extra> class CreationList;
 class Rigidbody;
 struct ObjectTag;
 class Behaviour;
@@ -73,7 +73,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    friend class CreationList<Collider>;
+    template <class, class> friend class CreationList;
     friend class ContactTracker;
     size_t slot_ = ~size_t{0}; // in the world's list
     PhysicsWorld* world_ = nullptr;

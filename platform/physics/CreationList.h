@@ -8,16 +8,17 @@
 
 namespace platform {
 
-template <class T> class CreationList {
+template <class T, class Extra = char> class CreationList {
 public:
     static constexpr size_t kNone = ~size_t{0};
 
     // Appending (the usual case: the newest component) is constant time; an older one is put in its place.
-    void Insert(T* item) {
+    void Insert(T* item, const Extra& extra = {}) {
         if (item->slot_ != kNone) return;
         if (items_.empty() || items_.back()->creationIndex() < item->creationIndex()) {
             item->slot_ = items_.size();
             items_.push_back(item);
+            extras_.push_back(extra);
             return;
         }
         Compact();
@@ -26,17 +27,20 @@ public:
         });
         const size_t at = static_cast<size_t>(it - items_.begin());
         items_.insert(it, item);
+        extras_.insert(extras_.begin() + static_cast<std::ptrdiff_t>(at), extra);
         for (size_t i = at; i < items_.size(); ++i)
             items_[i]->slot_ = i;
     }
     void Erase(T* item) {
         if (item->slot_ == kNone) return;
         items_[item->slot_] = nullptr;
+        extras_[item->slot_] = Extra{};
         item->slot_ = kNone;
         ++holes_;
         // The last slot always holds an item.
         while (!items_.empty() && !items_.back()) {
             items_.pop_back();
+            extras_.pop_back();
             --holes_;
         }
     }
@@ -45,6 +49,13 @@ public:
         if (holes_ > 32 && holes_ * 2 > items_.size()) Compact();
     }
     bool empty() const { return items_.empty(); }
+    // What the list keeps beside an item in it.
+    Extra& extra(const T* item) { return extras_[item->slot_]; }
+    // Every slot with what it keeps, holes (null items) included: for walks that read only the extras.
+    template <class Fn> void ForEachSlot(Fn&& fn) {
+        for (size_t i = 0; i < items_.size(); ++i)
+            fn(items_[i], extras_[i]);
+    }
     // A copy without holes, for walks that may add or remove items.
     std::vector<T*> Items() const {
         std::vector<T*> out;
@@ -81,15 +92,19 @@ private:
     void Compact() {
         if (holes_ == 0) return;
         size_t n = 0;
-        for (T* t : items_)
-            if (t) {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (T* t = items_[i]) {
                 t->slot_ = n;
-                items_[n++] = t;
+                items_[n] = t;
+                extras_[n] = extras_[i];
+                ++n;
             }
         items_.resize(n);
+        extras_.resize(n);
         holes_ = 0;
     }
     std::vector<T*> items_;
+    std::vector<Extra> extras_;
     size_t holes_ = 0;
 };
 

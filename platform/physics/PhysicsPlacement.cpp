@@ -78,8 +78,14 @@ void PhysicsWorld::RefreshProxy(btCollisionObject* object) {
     if (object && object->getBroadphaseHandle()) world_->refreshBroadphaseProxy(object);
 }
 
+void PhysicsWorld::WatchLayer(Collider& c) {
+    if (c.slot_ == CreationList<Collider, LayerWatch>::kNone) return;
+    colliders_.extra(&c) = c.placed_ ? LayerWatch{&c.gameObject().layer, c.layer_} : LayerWatch{};
+}
+
 void PhysicsWorld::UpdateFilter(Collider& c) {
     c.layer_ = c.gameObject().layer & 31;
+    WatchLayer(c);
     if (c.object_) {
         c.tag_->group = 1u << c.layer_;
         c.tag_->mask = LayerRow(c.layer_);
@@ -134,6 +140,7 @@ void PhysicsWorld::Place(Collider& c, std::vector<Collider*>* later) {
     std::fill(std::begin(c.signature_), std::end(c.signature_), 0.f);
     c.Signature(c.signature_);
     c.placed_ = true;
+    WatchLayer(c);
     c.body_ = body;
     c.shape_ = c.MakeShape(AbsScale(c.scale_), body != nullptr || c.isTrigger);
     if (!c.shape_) {
@@ -205,6 +212,7 @@ void PhysicsWorld::AddSpread(const std::vector<Collider*>& colliders) {
 void PhysicsWorld::Unplace(Collider& c) {
     if (!c.placed_) return;
     c.placed_ = false;
+    WatchLayer(c);
     if (c.object_) {
         WakeTouching(c.object_.get());
         world_->removeCollisionObject(c.object_.get());
@@ -459,8 +467,9 @@ void PhysicsWorld::Sync() {
             if (c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
         }
     } else {
-        for (Collider* c : colliders_)
-            if (c->placed_ && c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
+        colliders_.ForEachSlot([&](Collider* c, const LayerWatch& w) {
+            if (w.layer && w.applied != (*w.layer & 31)) UpdateFilter(*c);
+        });
     }
     if (filtersDirty_) {
         filtersDirty_ = false;

@@ -100,6 +100,7 @@ private:
     void RebuildCompound(Rigidbody& b);
     void ApplyMassAndFlags(Rigidbody& b);
     void UpdateFilter(Collider& c);
+    void WatchLayer(Collider& c);
     void UpdateBodyFilter(Rigidbody& b);
     void FillBodyFilter(Rigidbody& b);
     void RefreshProxy(btCollisionObject* object);
@@ -115,6 +116,7 @@ private:
     bool FindParentBody(Rigidbody& b);
     void SortNested();
     btTransform BodyWorld(const Rigidbody& b) const;
+    void UpdateMovingAabbs();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_; // outlives the dispatcher that uses it
@@ -124,7 +126,13 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    CreationList<Collider> colliders_;
+    // Beside each collider, where its object's layer is and the layer its filter was made for (no place
+    // while it is not placed): the walk in every sync reads these, not the colliders.
+    struct LayerWatch {
+        const int* layer = nullptr;
+        int applied = 0;
+    };
+    CreationList<Collider, LayerWatch> colliders_;
     CreationList<Rigidbody> bodies_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
@@ -143,6 +151,7 @@ private:
     Vector3 gravity_;
     std::array<uint32_t, 32> rows_{};
     ContactTracker contacts_;
+    std::vector<btCollisionObject*> moversScratch_;
 };
 
 } // namespace platform
