@@ -122,19 +122,27 @@ public:
             if (!(*from)->isRemoving()) Add(*from);
     }
     size_t size() const { return size_; }
-    Behaviour* operator[](size_t i) const { return (i < kInline ? inline_[i] : more_[i - kInline]).get(); }
+    // While no object was destroyed since the list was taken (`fresh`), what it holds is there.
+    Behaviour* Get(size_t i, bool fresh) const {
+        const Entry& e = i < kInline ? inline_[i] : more_[i - kInline];
+        return fresh ? e.behaviour : e.ref.get();
+    }
 
 private:
+    struct Entry {
+        Behaviour* behaviour = nullptr;
+        Ref<Behaviour> ref;
+    };
     void Add(Behaviour* b) {
         if (size_ < kInline)
-            inline_[size_] = b;
+            inline_[size_] = Entry{b, b};
         else
-            more_.emplace_back(b);
+            more_.push_back(Entry{b, b});
         ++size_;
     }
     static constexpr size_t kInline = 8;
-    Ref<Behaviour> inline_[kInline];
-    std::vector<Ref<Behaviour>> more_;
+    Entry inline_[kInline];
+    std::vector<Entry> more_;
     size_t size_ = 0;
 };
 
@@ -181,10 +189,13 @@ void ContactTracker::Deliver(Collider& self, Collider& other, bool trigger, Phas
     static const char* const kTrigger[] = {"trigger enter", "trigger stay", "trigger exit"};
     static const char* const kCollision[] = {"collision enter", "collision stay", "collision exit"};
     const char* name = (trigger ? kTrigger : kCollision)[static_cast<int>(phase)];
+    // Both sides are there now; while no object is destroyed, they stay.
+    const uint64_t epoch = Object::Epoch();
     for (size_t i = 0; i < recipients.size(); ++i) {
-        Behaviour* b = recipients[i];
+        const bool fresh = Object::Epoch() == epoch;
+        Behaviour* b = recipients.Get(i, fresh);
         // Either side may have gone in an earlier call.
-        if (!b || !selfRef || !otherRef || !b->gameObject().activeInHierarchy()) continue;
+        if (!b || (!fresh && (!selfRef || !otherRef)) || !b->gameObject().activeInHierarchy()) continue;
         Engine::Guard(b, name, [&] {
             if (trigger) {
                 if (phase == Phase::Enter) b->OnTriggerBegin(other);

@@ -415,9 +415,17 @@ void PhysicsWorld::PhysicsStep(double stepD) {
     Sync();
     SyncJoints(stepD);
     ApplyConstantForces();
-    FoldQueuedMotion(dt);
-    ApplySprings(stepD);
-    ApplyDrag(dt);
+    if (joints_.empty()) {
+        // Each body on its own: both in one walk.
+        for (Rigidbody* b : bodies_) {
+            FoldQueuedMotion(*b, dt);
+            ApplyDrag(*b, dt);
+        }
+    } else {
+        FoldQueuedMotion(dt);
+        ApplySprings(stepD);
+        ApplyDrag(dt);
+    }
     PrepareManifolds();
     world_->stepSimulation(dt, 0, dt);
     RemoveBrokenJoints();
@@ -440,76 +448,83 @@ void PhysicsWorld::ApplyConstantForces() {
 // Kinematic targets go to the poses; gravity and queued requests go into the velocities now, so that drag
 // scales them as one.
 void PhysicsWorld::FoldQueuedMotion(float dt) {
+    for (Rigidbody* b : bodies_)
+        FoldQueuedMotion(*b, dt);
+}
+
+void PhysicsWorld::FoldQueuedMotion(Rigidbody& body, float dt) {
+    Rigidbody* b = &body;
+    if (!b->rb_) return;
     const btVector3 g = ToBt(gravity_);
-    for (Rigidbody* b : bodies_) {
-        if (!b->rb_) continue;
-        btRigidBody& rb = *b->rb_;
-        b->targeted_ = b->targetPosition_ || b->targetRotation_;
-        b->tag_->reach = 0.f;
-        if (b->targeted_) {
-            btTransform target = rb.getWorldTransform();
-            if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
-            if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
-            if (b->isKinematic) {
-                const btTransform& from = rb.getWorldTransform();
-                b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
-                                 from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
-            }
-            rb.setWorldTransform(target);
-            if (!b->isKinematic) {
-                rb.setInterpolationWorldTransform(target);
-                rb.activate(true);
-            }
-            b->targetPosition_.reset();
-            b->targetRotation_.reset();
-        }
+    btRigidBody& rb = *b->rb_;
+    b->targeted_ = b->targetPosition_ || b->targetRotation_;
+    b->tag_->reach = 0.f;
+    if (b->targeted_) {
+        btTransform target = rb.getWorldTransform();
+        if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
+        if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
         if (b->isKinematic) {
-            b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
-            b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
-            b->queued_ = false;
-            continue;
+            const btTransform& from = rb.getWorldTransform();
+            b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
+                             from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
         }
-        HoldFrozenAxes(rb);
-        if (b->queued_) rb.activate(true);
-        if (!rb.isActive()) continue;
-        const float invM = rb.getInvMass();
-        btVector3 v = rb.getLinearVelocity();
-        if (b->useGravity) v += g * dt;
-        btVector3 w = rb.getAngularVelocity();
-        if (b->queued_) {
-            v += (ToBt(b->force_) * invM + ToBt(b->accel_)) * dt + ToBt(b->impulse_) * invM + ToBt(b->dv_);
-            const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
-            w += invI * ToBt(b->torque_) * dt + ToBt(b->angAccel_) * dt + invI * ToBt(b->angImpulse_) +
-                 ToBt(b->dw_);
-            b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
-            b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
-            b->queued_ = false;
+        rb.setWorldTransform(target);
+        if (!b->isKinematic) {
+            rb.setInterpolationWorldTransform(target);
+            rb.activate(true);
         }
-        rb.setLinearVelocity(v);
-        rb.setAngularVelocity(w);
+        b->targetPosition_.reset();
+        b->targetRotation_.reset();
     }
+    if (b->isKinematic) {
+        b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
+        b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
+        b->queued_ = false;
+        return;
+    }
+    HoldFrozenAxes(rb);
+    if (b->queued_) rb.activate(true);
+    if (!rb.isActive()) return;
+    const float invM = rb.getInvMass();
+    btVector3 v = rb.getLinearVelocity();
+    if (b->useGravity) v += g * dt;
+    btVector3 w = rb.getAngularVelocity();
+    if (b->queued_) {
+        v += (ToBt(b->force_) * invM + ToBt(b->accel_)) * dt + ToBt(b->impulse_) * invM + ToBt(b->dv_);
+        const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+        w += invI * ToBt(b->torque_) * dt + ToBt(b->angAccel_) * dt + invI * ToBt(b->angImpulse_) +
+             ToBt(b->dw_);
+        b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
+        b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
+        b->queued_ = false;
+    }
+    rb.setLinearVelocity(v);
+    rb.setAngularVelocity(w);
 }
 
 // Drag scales what the fold and the springs left; the velocity the solver starts from is kept for the
 // contacts, and the reach for the speculative contacts.
 void PhysicsWorld::ApplyDrag(float dt) {
-    for (Rigidbody* b : bodies_) {
-        if (!b->rb_ || b->isKinematic) continue;
-        btRigidBody& rb = *b->rb_;
-        if (!rb.isActive()) {
-            b->preSolveVelocity_ = Vector3::zero();
-            continue;
-        }
-        btVector3 v = rb.getLinearVelocity() * std::max(0.f, 1.f - b->drag * dt) * rb.getLinearFactor();
-        btVector3 w =
-            rb.getAngularVelocity() * std::max(0.f, 1.f - b->angularDrag * dt) * rb.getAngularFactor();
-        rb.setLinearVelocity(v);
-        rb.setAngularVelocity(w);
-        rb.clearForces();
-        b->preSolveVelocity_ = FromBt(v);
-        const float spin = w.length();
-        b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
+    for (Rigidbody* b : bodies_)
+        ApplyDrag(*b, dt);
+}
+
+void PhysicsWorld::ApplyDrag(Rigidbody& body, float dt) {
+    Rigidbody* b = &body;
+    if (!b->rb_ || b->isKinematic) return;
+    btRigidBody& rb = *b->rb_;
+    if (!rb.isActive()) {
+        b->preSolveVelocity_ = Vector3::zero();
+        return;
     }
+    btVector3 v = rb.getLinearVelocity() * std::max(0.f, 1.f - b->drag * dt) * rb.getLinearFactor();
+    btVector3 w = rb.getAngularVelocity() * std::max(0.f, 1.f - b->angularDrag * dt) * rb.getAngularFactor();
+    rb.setLinearVelocity(v);
+    rb.setAngularVelocity(w);
+    rb.clearForces();
+    b->preSolveVelocity_ = FromBt(v);
+    const float spin = w.length();
+    b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
 }
 
 // Each pair keeps its points out to the distance it can close in the coming step; trigger pairs start

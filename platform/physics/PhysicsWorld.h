@@ -85,7 +85,9 @@ private:
     // The stages of a step, in order.
     void ApplyConstantForces();
     void FoldQueuedMotion(float dt);
+    void FoldQueuedMotion(Rigidbody& b, float dt);
     void ApplyDrag(float dt);
+    void ApplyDrag(Rigidbody& b, float dt);
     void PrepareManifolds();
     void RemoveBrokenJoints();
     void WriteBackPoses();
