@@ -1,9 +1,10 @@
 #pragma once
 // A collider field that the physics world must notice when written (geometry, trigger flag). Reads see the
-// value as it stands; every write bumps one count, so a world syncing with its colliders compares their
-// fields only after some collider field was written, and not in every step and query.
+// value as it stands; a write that changes it bumps one count, so a world syncing with its colliders
+// compares their fields only after some collider field changed, and not in every step and query.
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/scene/Reflect.h"
 
@@ -15,19 +16,27 @@ inline std::atomic<uint64_t>& ShapeFieldWrites() {
     return writes;
 }
 
+namespace shape_field {
+// Exactly the same value, as the world's comparison sees it; other types count every write as a change.
+template <class T> bool Same(const T& a, const T& b) {
+    if constexpr (std::is_arithmetic_v<T>)
+        return a == b;
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    else
+        return false;
+}
+} // namespace shape_field
+
 template <class T> class ShapeField {
 public:
     ShapeField() = default;
     ShapeField(const T& v) : value_(v) {} // NOLINT: initialised like the value it holds
     ShapeField(const ShapeField& o) : value_(o.value_) {}
-    ShapeField& operator=(const ShapeField& o) {
-        value_ = o.value_;
-        Written();
-        return *this;
-    }
+    ShapeField& operator=(const ShapeField& o) { return *this = o.value_; }
     ShapeField& operator=(const T& v) {
+        if (!shape_field::Same(value_, v)) Written();
         value_ = v;
-        Written();
         return *this;
     }
     operator const T&() const { return value_; } // NOLINT: reads like the value

@@ -148,6 +148,11 @@ TEST(RaycastTest, ColliderFieldWritesReachTheNextQueryAtOnce) {
     EXPECT_NEAR(c.bounds().size().x, 0.5f, 1e-3);
     w.Step(1);
     EXPECT_NEAR(nearest(static_cast<int>(1u << 31), true), 14.75f, 1e-3);
+    // A change within the vectors' approximate equality is a change all the same.
+    auto& t = w.Get<platform::BoxCollider>("Trigger");
+    ASSERT_EQ(t.bounds().size().x, 1.f);
+    t.size = Vector3(1.000005f, 1, 1);
+    EXPECT_GT(t.bounds().size().x, 1.000003f);
 }
 
 TEST(OverlapSphereTest, FindsTouchingCollidersByLayerTriggersIncluded) {
