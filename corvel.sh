@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game on a Debian machine.
-#   ./corvel.sh play [SCENE] [corvel play options]   build, then play (the demo level by default)
+#   ./corvel.sh play [SCENE] [corvel play options]   build, then play (from the title scene by default)
 #   ./corvel.sh test                                 build, then run every test
 #   ./corvel.sh build                                only build
 #   ./corvel.sh fuzz [SECONDS]                       build the fuzz targets with clang (in build-fuzz), then
 #                                                    run each for SECONDS (default 60), all at once
-# BUILD_DIR and CMAKE_ARGS may be set in the environment.
+# BUILD_DIR, CMAKE_ARGS and JOBS (parallel compile jobs; all cores by default) may be set in the environment.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,7 +29,7 @@ install_packages() {
 build() {
     # shellcheck disable=SC2086
     cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
 }
 
 # Runs every fuzz target for $1 seconds at once; new inputs go to $BUILD_DIR/fuzz-corpus, crashes to
@@ -84,7 +84,6 @@ case "$cmd" in
         BUILD_DIR=${BUILD_DIR:-build}
         install_packages "${PACKAGES[@]}"
         build
-        if [ $# -eq 0 ] || [[ "$1" == -* ]]; then set -- data/scenes/demo.json "$@"; fi
         exec "$BUILD_DIR/corvel" play "$@"
         ;;
     fuzz)

@@ -51,8 +51,11 @@ usage:
       preferences, scene loads). The same arguments always print the same output.
         --input FILE   a JSON list of entries run before the frame they name:
                        {"frame": n, "axis": NAME, "value": v}, {"frame": n, "button": NAME, "down": b},
-                       {"frame": n, "key": NAME, "down": b}, {"frame": n, "set": "OBJ.Component.field",
-                       "value": v}, {"frame": n, "background": b} (the app leaves or returns),
+                       {"frame": n, "key": NAME, "down": b}, {"frame": n, "touch": FINGER, "phase":
+                       "began"|"moved"|"stationary"|"ended"|"cancelled", "position": [x, y]} (pixels
+                       from the bottom-left), {"frame": n, "mouse": [x, y]}, {"frame": n, "set":
+                       "OBJ.Component.field", "value": v}, {"frame": n, "background": b} (the app
+                       leaves or returns),
                        {"frame": n, "services": {...}} (scripted service outcomes); axis, button and
                        key entries take "source": "touch" (the on-screen controls, the default) or
                        "device".

@@ -1,5 +1,6 @@
 #include "hero/PlayerMove.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/SmoothCameraFollow.h"
@@ -23,17 +24,21 @@ using platform::ForceMode;
 using platform::Rigidbody;
 using platform::TouchControls;
 
-PLATFORM_REGISTER(PlayerMove, platform::Behaviour,
-                  FIELDS(accel, airAccel, decel, airDecel, rotateSpeed, airRotateSpeed, maxSpeed, slopeLimit,
-                         slideAmount, jumpForce, secondJumpForce, thirdJumpForce, dbljump, jumpDelay, canFly,
-                         canSwitchHero, onEnemyBounce, grounded, h, direction, moveDirection,
-                         screenMovementSpace, screenMovementRight, curAccel, curDecel, curRotateSpeed, slope,
-                         groundedCount, onJump, canJump, _jumpPressed, canDblJump, canLand, no_hand_pointing,
-                         RunBackwards, TuvoMode, hitPlemmowic, faceMouse, useMouse, shooting, LiftTrageting,
-                         PrevTuvoContraints, PrevCorvelContraints, overrideGround, characterMotor, tuvoGrab,
-                         tuvo, gun, shootBox, grabBox, levitateBounds, mouseCursor, player, mainCam,
-                         floorChecks, floorCheckers, animator, tuvoanimator, tuvoAnimator, ControlTuvo,
-                         PushCollider, target, tuvoZapTwo, GrabController, jumpSound))
+PLATFORM_REGISTER(
+    PlayerMove, platform::Behaviour,
+    FIELDS(accel, airAccel, decel, airDecel, rotateSpeed, airRotateSpeed, maxSpeed, slopeLimit, slideAmount,
+           jumpForce, secondJumpForce, thirdJumpForce, dbljump, jumpDelay, canFly, canSwitchHero,
+           onEnemyBounce, grounded, h, direction, moveDirection, screenMovementSpace, screenMovementRight,
+           curAccel, curDecel, curRotateSpeed, slope, groundedCount, onJump, canJump, _jumpPressed,
+           canDblJump, canLand, no_hand_pointing, RunBackwards, TuvoMode, hitPlemmowic, faceMouse, useMouse,
+           shooting, LiftTrageting, PrevTuvoContraints, PrevCorvelContraints, overrideGround, characterMotor,
+           tuvoGrab, tuvo, gun, shootBox, grabBox, levitateBounds, mouseCursor, player, mainCam, floorChecks,
+           floorCheckers, animator, tuvoanimator, tuvoAnimator, ControlTuvo, PushCollider, target, tuvoZapTwo,
+           GrabController, jumpSound, SmoothUp, SmoothDown, SmoothDownLEV, bend_hand_speed, down_hand_speed,
+           MaxLookRotFW, ReloadTargetH, upperBodyBone, ShoulderBoneROOT, ShoulderBone, HandBone1, HandBone2,
+           HandBone3, HandBone4, HandBone5, ShoulderBoneROOTL, ShoulderBoneL, HandBone1L, HandBone2L,
+           HandBone3L, HandBone4L, HandBone5L, Laser, shot_time, ShootSpeed, upMotion, downMotion,
+           downMotionLEV, smoothdownEnded, smoothdownLEVEnded, init_shoulderH, init_Laser_pos))
 
 namespace {
 // Frozen rotation and frozen x and z position: the body can only fall.
@@ -42,6 +47,19 @@ constexpr int kFallOnly =
 
 void OneShot(const char* path, const Vector3& at) {
     AudioSystem::Get().PlayOneShot(path, at);
+}
+
+// Turns a transform to look along a direction with an up hint; a zero direction keeps its rotation.
+void Look(Transform& t, const Vector3& forward, const Vector3& up = Vector3::up()) {
+    if (forward.sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon) return;
+    t.SetRotation(Quaternion::LookRotation(forward, up));
+}
+
+// The arm direction toward an aim point from a root: the flat direction turned by a quarter turn about
+// the play plane's normal, so that it runs across the arm as the bones' forward axes do.
+Vector3 ArmDirection(const Vector3& aim, const Vector3& root, float k) {
+    const Vector3 v = aim - root;
+    return Vector3(k * v.y, -k * v.x, 0);
 }
 } // namespace
 
@@ -79,6 +97,8 @@ void PlayerMove::OnCreated() {
     for (Transform* child : floorChecks->children())
         floorCheckers.emplace_back(child);
 
+    if (ShoulderBoneROOT) init_shoulderH = ShoulderBoneROOT->position().y;
+    if (Laser) init_Laser_pos = Laser->position().y;
     if (tuvoGrab && tuvoGrab->tuvo)
         if (auto* dogBody = tuvoGrab->tuvo->GetComponent<Rigidbody>())
             PrevTuvoContraints = dogBody->constraints;
@@ -349,4 +369,151 @@ void PlayerMove::OnContactBegin(const platform::Contact& contact) {
 
 void PlayerMove::OnContactEnd(const platform::Contact& contact) {
     if (contact.gameObject().CompareTag("Plemmowici")) hitPlemmowic = false;
+}
+
+// The late pass, after animation; later steps overwrite bone rotations set by earlier ones.
+void PlayerMove::OnLateUpdate() {
+    platform::Animator& anim = *animator;
+    const GrabPickups& grab = *GrabController;
+    const Vector3 hero = player->transform().position();
+    const float dt = Time::deltaTime();
+
+    // 1.
+    if (!canDblJump) anim.SetBool("DblJump", false);
+    // 2.
+    const bool push = anim.GetBool("Push");
+    if (anim.GetBool("Shoot") && !shooting) {
+        shooting = true;
+        shot_time = Time::fixedTime();
+        ShootSpeed = 0.1f;
+    }
+    bool free = !push;
+    // 3. The shot clock, on the physics clock: the arm aims for 0.35 s, the animation has it until 1.5 s.
+    const float t = Time::fixedTime() - shot_time;
+    if (shooting && t < 1.5f) {
+        anim.SetFloat("ShootSpeed", ShootSpeed);
+        if (t < 0.35f) {
+            ShootSpeed = 0.1f;
+        } else {
+            ShootSpeed = 1;
+            free = false;
+            upMotion = hero.y - ReloadTargetH;
+        }
+    } else if (shooting) {
+        shooting = false;
+    }
+    // 4.
+    LiftTrageting = grab.isLifting || grab.checkShootEnergy() || grab.isRaycastLifting ||
+                    (grab.isBigBox && grab.getGrab());
+    // 5.
+    const Vector3 aimTarget = target->position();
+    const float k = aimTarget.x - hero.x > 0 ? -1.f : 1.f;
+    const bool leftBones = ShoulderBoneL && ShoulderBoneROOTL;
+
+    // 6. The arms sink after a shot (only while pushing).
+    if (SmoothDown && !shooting && !free && !smoothdownEnded && ShoulderBone && ShoulderBoneROOT) {
+        if (downMotion > hero.y - 25)
+            downMotion += bend_hand_speed * -0.2f * std::fabs(hero.y - 35 - downMotion) * dt;
+        else
+            smoothdownEnded = true;
+        const Vector3 aim(aimTarget.x, downMotion, aimTarget.z);
+        if (!LiftTrageting) PoseRightArm(aim, k, ArmPose::AfterShot);
+        if (leftBones) PoseLeftArm(aim, k, ArmPose::Sinking);
+    }
+    // 7. The left arm sinks after a levitation.
+    if (SmoothDownLEV && !shooting && !LiftTrageting && !smoothdownLEVEnded) {
+        if (downMotionLEV > hero.y - 25)
+            downMotionLEV += down_hand_speed * -0.6f * std::fabs(hero.y - 35 - downMotionLEV) * dt;
+        else
+            smoothdownLEVEnded = true;
+        if (leftBones) PoseLeftArm(Vector3(aimTarget.x, downMotionLEV, aimTarget.z), k, ArmPose::Sinking);
+    }
+    // A target within 1.15 of the hero in x moves neither body nor arms.
+    const bool aimable = free && upperBodyBone && std::fabs(aimTarget.x - hero.x) > 1.15f;
+    // 8. The shot aim: body and right arm.
+    if (aimable && shooting) {
+        const Vector3 aim = SmoothedAim();
+        downMotion = aimTarget.y;
+        smoothdownEnded = false;
+        TurnUpperBody(aim);
+        if (ShoulderBone && ShoulderBoneROOT) PoseRightArm(aim, k, ArmPose::WhileShooting);
+    }
+    // 9. The levitation aim: body and left arm.
+    if (aimable && LiftTrageting && !shooting) {
+        const Vector3 aim = SmoothedAim();
+        downMotionLEV = aimTarget.y;
+        smoothdownLEVEnded = false;
+        if (!no_hand_pointing) {
+            TurnUpperBody(aim);
+            if (leftBones) PoseLeftArm(aim, k, ArmPose::LevitationAim);
+        }
+    }
+    // 10.
+    PlaceLaser();
+}
+
+// The aim height rises smoothly toward the target's and drops to it at once.
+Vector3 PlayerMove::SmoothedAim() {
+    Vector3 aim = target->position();
+    if (SmoothUp) {
+        if (upMotion < aim.y)
+            upMotion += (aim.y - upMotion) * bend_hand_speed * Time::deltaTime();
+        else
+            upMotion = aim.y;
+        aim.y = upMotion;
+    }
+    return aim;
+}
+
+// The body looks no lower than 2.5 below the shoulder root and always keeps a sideways extent.
+void PlayerMove::TurnUpperBody(const Vector3& aim) {
+    const Vector3 root = ShoulderBoneROOT->position();
+    Vector3 raised = aim;
+    raised.y = std::max(raised.y, root.y - 2.5f);
+    Vector3 d = raised - root;
+    if (std::fabs(d.x) < MaxLookRotFW) d.x = (d.x >= 0 ? 1.f : -1.f) * MaxLookRotFW;
+    Look(*upperBodyBone, d);
+}
+
+void PlayerMove::PoseRightArm(const Vector3& aim, float k, ArmPose pose) {
+    const Vector3 a = ArmDirection(aim, ShoulderBoneROOT->position(), k);
+    const bool shot = pose == ArmPose::WhileShooting;
+    Transform& shoulder = *ShoulderBone;
+    Look(shoulder, a, shot ? Vector3(0, 0, k) : shoulder.up());
+    const Vector3 up = shoulder.up();
+    Look(*HandBone1, -a, up);
+    Look(*HandBone2, -a, up);
+    Look(*HandBone3, a, up);
+    Look(*HandBone4, a, shot ? up : HandBone3->up());
+}
+
+void PlayerMove::PoseLeftArm(const Vector3& aim, float k, ArmPose pose) {
+    const Vector3 a = ArmDirection(aim, ShoulderBoneROOTL->position(), k);
+    const bool lev = pose == ArmPose::LevitationAim;
+    Look(*ShoulderBoneL, a, Vector3(0, 0, k));
+    const Vector3 up = ShoulderBoneL->up();
+    Look(*HandBone1L, -a, up);
+    Look(*HandBone2L, lev ? -a + Vector3(0, 3, 0) : -a, up);
+    Look(*HandBone3L, a, up);
+    Look(*HandBone4L, lev ? a + Vector3(0, -8, 0) : a, lev ? -HandBone3L->up() : up);
+}
+
+// Shown while the aiming stick is moved (not while a levitation is aimed, nor while pushing), or with the
+// big-box flag; it points from the shoulder root at the target and rides up and down with the shoulder.
+void PlayerMove::PlaceLaser() {
+    if (!Laser || gunControl().disablePointers) return;
+    const GrabPickups& grab = *GrabController;
+    const bool push = animator->GetBool("Push");
+    const bool stickMoved = std::fabs(TouchControls::GetAxis("RA_Vertical")) >= 0.0001f ||
+                            std::fabs(TouchControls::GetAxis("RA_Horizontal")) >= 0.0001f;
+    GameObject& laser = Laser->gameObject();
+    if (grab.isBigBox || (!LiftTrageting && stickMoved && !push)) {
+        if (!laser.activeSelf()) laser.SetActive(true);
+        const Vector3 root = ShoulderBoneROOT->position();
+        Look(*Laser, target->position() - root);
+        const Vector3 p = Laser->position();
+        Laser->SetPosition(Vector3(p.x, root.y + (init_Laser_pos - init_shoulderH), p.z));
+    } else if (laser.activeSelf()) {
+        laser.SetActive(false);
+    }
 }

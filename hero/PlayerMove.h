@@ -17,7 +17,9 @@ class playerStopper;
 
 // The hero's movement controller on "Player": on-screen "Horizontal" becomes pushes through the motor,
 // floor probes decide the ground, "Jump" runs the jump chain and (with the dog in the bag) the double
-// jump, "SwitchHero" hands control to the dog and back. Its late pass (arm aiming) comes with the gun.
+// jump, "SwitchHero" hands control to the dog and back. Its late pass, after animation, times the shot
+// animation, turns the upper body and an arm toward the aim target (the right arm for the first 0.35 s of
+// a shot, the left while a levitation is aimed or held), lets the arms sink back and places the laser.
 class PlayerMove : public Behaviour {
 public:
     // Tuning.
@@ -93,12 +95,37 @@ public:
     Ref<GrabPickups> GrabController;
     std::string jumpSound; // a clip name; set, it switches the jump sounds on
 
+    // The late pass: tuning and bones (scene data; a bone's forward axis runs across the arm).
+    bool SmoothUp = true;
+    bool SmoothDown = true;
+    bool SmoothDownLEV = true;
+    float bend_hand_speed = 10;
+    float down_hand_speed = 10;
+    float MaxLookRotFW = 5;
+    float ReloadTargetH = 4;
+    Ref<Transform> upperBodyBone;
+    Ref<Transform> ShoulderBoneROOT, ShoulderBone, HandBone1, HandBone2, HandBone3, HandBone4, HandBone5;
+    Ref<Transform> ShoulderBoneROOTL, ShoulderBoneL, HandBone1L, HandBone2L, HandBone3L, HandBone4L,
+        HandBone5L;
+    Ref<Transform> Laser;
+    // The late pass's state.
+    float shot_time = 0; // physics time at which `shooting` became true
+    float ShootSpeed = 0.1f;
+    float upMotion = 0;
+    float downMotion = 0;
+    float downMotionLEV = 0;
+    bool smoothdownEnded = true;
+    bool smoothdownLEVEnded = true;
+    float init_shoulderH = 0;
+    float init_Laser_pos = 0;
+
     // Sets the vertical velocity (x and z of jumpVelocity are ignored) with its sound.
     void Jump(Vector3 jumpVelocity);
 
     void OnCreated() override;
     void OnUpdate() override;
     void OnStep() override;
+    void OnLateUpdate() override;
     void OnContactBegin(const platform::Contact& contact) override;
     void OnContactEnd(const platform::Contact& contact) override;
 
@@ -117,6 +144,14 @@ private:
     void CountTimeOnGround();
     void TakeLanding();
     void ReleaseJump();
+
+    // The late pass's poses; k is -1 when the target lies to the hero's right, else 1.
+    enum class ArmPose { AfterShot, WhileShooting, Sinking, LevitationAim };
+    void PoseRightArm(const Vector3& aim, float k, ArmPose pose);
+    void PoseLeftArm(const Vector3& aim, float k, ArmPose pose);
+    void TurnUpperBody(const Vector3& aim);
+    Vector3 SmoothedAim();
+    void PlaceLaser();
 
     bool IsGrounded();
     void ToDog();

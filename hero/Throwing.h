@@ -1,23 +1,55 @@
 #pragma once
-#include "platform/Prelude.h"
+#include <string>
 
-// The hero's lift-and-throw carrier. A placeholder: fields only; no behaviour yet.
+#include "platform/Prelude.h"
+#include "platform/anim/Animator.h"
+
+namespace platform {
+class Collider;
+class FixedJoint;
+} // namespace platform
+
+// The hero's older lift-and-throw carrier, on the device buttons: "Grab" lifts a "Pickup" offered by his
+// trigger volumes to the lift point on a fixed joint (its mass scaled by `weightChange` while held) or
+// drags a "Pushable"; "Grab" or "Tuvodrop" drops and "Shoot" throws what is held.
 class Throwing : public Behaviour {
 public:
     Vector3 throwForce{0, 5, 7};
     Vector3 dropForce;
     float checkRadius = 0.5f;
+    // Factor on the held object's mass while held; 0 or less is refused (the mass is kept).
     float weightChange = 0.01f;
     float pullDamping = 0;
+    std::string pickUpSound, throwSound; // clips
+    Ref<platform::Animator> animator;
     int armsAnimationLayer = 0;
     Ref<GameObject> grabBox;
     Ref<GameObject> liftPos;
     Ref<GameObject> heldObj;
+    Ref<platform::FixedJoint> joint;
     Vector3 holdPos;
     float timeOfPickup = 0;
     float timeOfThrow = 0;
     float defRotateSpeed = 0;
+    int objectDefInterpolation = 0;
 
-    // Throws what is held; does nothing yet.
-    void ThrowPickup() {}
+    // Throws the held object; something must be held.
+    void ThrowPickup();
+    void DropPickup();
+    void DropPushable();
+    void LiftPickup(platform::Collider& other);
+    void GrabPushable(platform::Collider& other);
+    void AddJoint();
+
+    void OnCreated() override;
+    void OnUpdate() override;
+    void OnTriggerHold(platform::Collider& other) override;
+
+    // The least mass a held body keeps.
+    static constexpr float kMinMass = 1e-7f;
+
+private:
+    void Release(const Vector3& velocityChange);
+    void PlayClip(const std::string& clip);
+    float heldMass_ = 1; // the held object's mass before the lift, put back when it goes
 };

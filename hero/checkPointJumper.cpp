@@ -1,9 +1,9 @@
 #include "hero/checkPointJumper.h"
 
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/storage/Preferences.h"
 
-PLATFORM_REGISTER(checkPointJumper, platform::Behaviour, METHODS(goBack))
+PLATFORM_REGISTER(checkPointJumper, platform::Behaviour, METHODS(setCheckPoint, goBack))
 
 void checkPointJumper::setCheckPoint(const std::string& checkpointName) {
     // Only an object name for the level to look up; never a path.

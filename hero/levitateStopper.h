@@ -1,9 +1,16 @@
 #pragma once
 #include "platform/Prelude.h"
 
-// A zone that blocks the zap button while the hero is inside. A placeholder: its flag only; no behaviour
-// yet.
+namespace platform {
+class Collider;
+}
+
+// A zone that blocks the zap button (and its sound) while the hero's body is inside.
 class levitateStopper : public Behaviour {
 public:
     bool canlevitate = true;
+
+    void OnCreated() override { canlevitate = true; }
+    void OnTriggerHold(platform::Collider& other) override;
+    void OnTriggerEnd(platform::Collider& other) override;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "mobile/ModuleOrder.h"
 #include "mobile/SyncSavedGameData.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineModule.h"
@@ -17,8 +18,9 @@ struct WatcherRun : platform::EngineModule {
     Ref<DataSyncWatcher> instance;
     bool flag = false;
 };
-const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.syncwatcher", 901, [](platform::Engine& e) { return std::make_unique<WatcherRun>(e); }});
+const bool kRegistered =
+    platform::ModuleRegistry::Add({"mobile.syncwatcher", GameModuleOrder::SyncWatcher,
+                                   [](platform::Engine& e) { return std::make_unique<WatcherRun>(e); }});
 
 WatcherRun& run() {
     auto* r = platform::Engine::Current().module<WatcherRun>();

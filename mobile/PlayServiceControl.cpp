@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "mobile/ModuleOrder.h"
 #include "platform/Prelude.h"
 #include "platform/core/Text.h"
 #include "platform/core/Trace.h"
@@ -80,8 +81,9 @@ struct FacadeRun : platform::EngineModule {
     void FrameBegin() override { expire(state.pending); }
     State state;
 };
-const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.playservices", 950, [](platform::Engine& e) { return std::make_unique<FacadeRun>(e); }});
+const bool kRegistered =
+    platform::ModuleRegistry::Add({"mobile.playservices", GameModuleOrder::PlayServices,
+                                   [](platform::Engine& e) { return std::make_unique<FacadeRun>(e); }});
 
 State& state() {
     auto* r = platform::Engine::Current().module<FacadeRun>();

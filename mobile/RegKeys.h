@@ -16,6 +16,9 @@ public:
     static constexpr const char* GrabTuvoTutorialCompleted = "GrabTuvoTutorialCompleted";
     static constexpr const char* CheckpointUnlockedTemplate = "Checkpoint_{0}_Unlocked";
     static constexpr const char* ChapterUnlockedTemplate = "Chapter_{0}_Unlocked";
+    // 1 once the shard of that object name is banked; kept beside the record's banked count, which alone
+    // cannot tell a banked shard from one still to be found.
+    static constexpr const char* ShardBankedTemplate = "Shard_{0}_Banked";
     static constexpr const char* AssignedRatingFlag = "AssignedRatingFlag";
     static constexpr const char* PromptForRating = "PromptForRating";
     static constexpr const char* RatePromptCounter = "RatePromptCounter";

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "hero/DeathCause.h"
+#include "mobile/ModuleOrder.h"
 #include "platform/core/Text.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/EngineModule.h"
@@ -30,8 +31,9 @@ struct RecordRun : platform::EngineModule {
     Fields fields;
     platform::Bytes buffer; // what Bytes() hands out: one per run, refilled on every call
 };
-const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.record", 899, [](platform::Engine& e) { return std::make_unique<RecordRun>(e); }});
+const bool kRegistered =
+    platform::ModuleRegistry::Add({"mobile.record", GameModuleOrder::Record,
+                                   [](platform::Engine& e) { return std::make_unique<RecordRun>(e); }});
 
 RecordRun& run() {
     auto* r = platform::Engine::Current().module<RecordRun>();

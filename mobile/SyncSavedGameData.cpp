@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mobile/DataSyncWatcher.h"
+#include "mobile/ModuleOrder.h"
 #include "mobile/PlayServiceControl.h"
 #include "mobile/SavedGameData.h"
 #include "platform/core/Trace.h"
@@ -32,11 +33,12 @@ struct SyncRun : platform::EngineModule {
     bool cloudReadOnly = false;
     uint64_t changeCount = 0;        // raises of the sync flag in this run
     uint64_t writingChangeCount = 0; // the raise count the write in flight carries
+    uint64_t resetChangeCount = 0;   // the raise count of this run's last reset (0: none or earlier)
     // Made once, at first use: a second load must not double every request.
     std::vector<platform::Subscription> subscriptions;
 };
 const bool kRegistered = platform::ModuleRegistry::Add(
-    {"mobile.sync", 900, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
+    {"mobile.sync", GameModuleOrder::Sync, [](platform::Engine& e) { return std::make_unique<SyncRun>(e); }});
 
 SyncRun& run() {
     auto* r = platform::Engine::Current().module<SyncRun>();
@@ -46,7 +48,7 @@ SyncRun& run() {
 
 // What the sync made of each answer: records taken, merged or refused, writes done or refused.
 void trace(const char* what, platform::Json data = platform::Json::object()) {
-    data["event"] = what;
+    data["decision"] = what;
     platform::Trace::Emit("savedgame.sync", std::move(data));
 }
 
@@ -144,6 +146,13 @@ void SyncSavedGameData::_onReadBinarySave(const platform::Bytes& data) {
         OnFailedToLoadData.Raise(PlayServiceRequestStatus::InvalidData);
         return;
     }
+    if (resetPending()) {
+        // The player wiped the progress the cloud still holds: the wiped record goes up over it.
+        DataSyncWatcher::Instance()->shouldSync = true;
+        trace("cloudReplaced", {{"coins", SavedGameData::fields().coinCounter}});
+        OnLoadedData.Raise();
+        return;
+    }
     if (!unsynced()) {
         SavedGameData::update(data);
         trace("cloudTaken");
@@ -195,6 +204,11 @@ void SyncSavedGameData::_onWrittenBinarySave() {
     trace("written", {{"current", r.changeCount == r.writingChangeCount}});
     // Only the state that was committed counts as synced: a raise during the write keeps the mark.
     if (r.changeCount == r.writingChangeCount) platform::Preferences::DeleteKey(UNSYNCED_KEY);
+    // Only a commit begun after the reset carries it; one from an earlier run is in every commit of this.
+    if (r.writingChangeCount >= r.resetChangeCount && resetPending()) {
+        platform::Preferences::DeleteKey(RESET_KEY);
+        trace("resetWritten");
+    }
 }
 
 void SyncSavedGameData::_onWriteFailed(PlayServiceRequestStatus status) {
@@ -212,6 +226,16 @@ void SyncSavedGameData::markUnsynced() {
 
 bool SyncSavedGameData::unsynced() {
     return platform::Preferences::GetInt(UNSYNCED_KEY, 0) == 1;
+}
+
+void SyncSavedGameData::markReset() {
+    markUnsynced();
+    run().resetChangeCount = run().changeCount;
+    platform::Preferences::SetInt(RESET_KEY, 1);
+}
+
+bool SyncSavedGameData::resetPending() {
+    return platform::Preferences::GetInt(RESET_KEY, 0) == 1;
 }
 
 bool SyncSavedGameData::loadedData() {

@@ -9,11 +9,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector.h"
-#include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Transform.h"
 
 using platform::Behaviour;

@@ -49,8 +49,8 @@ void AnimationModule::Animate() {
 }
 
 namespace {
-const bool kModule =
-    ModuleRegistry::Add({"animation", 0, [](Engine& e) { return std::make_unique<AnimationModule>(e); }});
+const bool kModule = ModuleRegistry::Add(
+    {"animation", ModuleOrder::Animation, [](Engine& e) { return std::make_unique<AnimationModule>(e); }});
 } // namespace
 
 } // namespace platform

@@ -321,6 +321,25 @@ void Animator::Advance(float dt) {
             break;
         }
     }
+    ApplyPoses();
+}
+
+void Animator::ApplyPoses() {
+    if (controller.layers.empty()) return;
+    Transform& t = transform();
+    for (int l = 0; l < layerCount(); ++l) {
+        const auto& run = layers_[static_cast<size_t>(l)];
+        const auto* current = StateDef(l, run.state);
+        const auto* next = run.next >= 0 ? StateDef(l, run.next) : nullptr;
+        if (next && next->posed) {
+            const Vector3 from = current && current->posed ? current->localPosition : t.localPosition();
+            const float k =
+                run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.f, 1.f) : 1.f;
+            t.SetLocalPosition(Vector3::Lerp(from, next->localPosition, k));
+        } else if (current && current->posed) {
+            t.SetLocalPosition(current->localPosition);
+        }
+    }
 }
 
 void Animator::RunIKPass() {

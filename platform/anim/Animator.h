@@ -60,8 +60,14 @@ struct AnimatorStateDef {
     float length = 1; // seconds
     float speed = 1;
     bool loop = true;
+    // A posed state holds its object at this local position; a cross-fade into it moves the object
+    // there over the fade.
+    bool posed = false;
+    Vector3 localPosition;
     static void Reflect(StructFields<AnimatorStateDef>& f) {
         f("name", &AnimatorStateDef::name);
+        f("posed", &AnimatorStateDef::posed);
+        f("localPosition", &AnimatorStateDef::localPosition);
         f("length", &AnimatorStateDef::length);
         f("speed", &AnimatorStateDef::speed);
         f("loop", &AnimatorStateDef::loop);
@@ -192,6 +198,7 @@ private:
         float positionWeight = 0, rotationWeight = 0;
     };
     void Build();
+    void ApplyPoses();
     Param* FindParam(std::string_view name, const char* type, bool warn);
     const Param* FindParam(std::string_view name) const;
     const AnimatorStateDef* StateDef(int layer, int state) const;

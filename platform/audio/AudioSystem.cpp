@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"audio", 200, [](Engine& e) { return std::make_unique<AudioSystem>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"audio", ModuleOrder::Audio, [](Engine& e) { return std::make_unique<AudioSystem>(e); }});
 
 Json Vec(const Vector3& v) {
     return Json::array({v.x, v.y, v.z});
@@ -190,15 +190,18 @@ bool AudioSystem::BusPaused(const Instance& i) const {
 }
 
 void AudioSystem::StopInstance(Instance& i, StopMode mode, const char* reason) {
+    // Zones tell silent instances to stop in every frame; only a stop that ends or fades something is an
+    // event.
+    const bool fading = i.state == PlaybackState::Stopping && mode == StopMode::AllowFadeOut;
+    if (i.state == PlaybackState::Stopped || fading) return;
     Json ev = Json::object();
     ev["path"] = i.path;
     ev["id"] = i.id;
     ev["fadeOut"] = mode == StopMode::AllowFadeOut;
     if (reason) ev["reason"] = reason;
     Trace::Emit("audio.stop", std::move(ev));
-    if (i.state == PlaybackState::Stopped) return;
     if (mode == StopMode::AllowFadeOut && fadeOut_ > 0) {
-        if (i.state != PlaybackState::Stopping) i.fadeLeft = fadeOut_;
+        i.fadeLeft = fadeOut_;
         i.state = PlaybackState::Stopping;
     } else {
         i.state = PlaybackState::Stopped;
@@ -294,9 +297,12 @@ Vector3 EventInstance::position() const {
     return Sys().Resolve(id_).position;
 }
 
+// Pause and level are states that callers often set in every frame: only a change is traced.
 void EventInstance::SetVolume(float v) {
     auto& i = Sys().Resolve(id_);
-    i.volume = std::clamp(v, 0.f, 1.f);
+    const float volume = std::clamp(v, 0.f, 1.f);
+    if (volume == i.volume) return;
+    i.volume = volume;
     Trace::Emit("audio.volume", Json{{"path", i.path}, {"id", i.id}, {"volume", i.volume}});
 }
 
@@ -306,6 +312,7 @@ float EventInstance::volume() const {
 
 void EventInstance::SetPaused(bool paused) {
     auto& i = Sys().Resolve(id_);
+    if (paused == i.paused) return;
     i.paused = paused;
     Trace::Emit("audio.pause", Json{{"path", i.path}, {"id", i.id}, {"paused", paused}});
 }
@@ -327,7 +334,9 @@ void EventInstance::Release() {
 }
 
 void Bus::SetPaused(bool paused) {
-    Sys().BusOf(path_).paused = paused;
+    auto& b = Sys().BusOf(path_);
+    if (paused == b.paused) return;
+    b.paused = paused;
     Trace::Emit("audio.bus", Json{{"path", path_}, {"paused", paused}});
 }
 
@@ -336,7 +345,9 @@ bool Bus::paused() const {
 }
 
 void Bus::SetVolume(float level) {
-    Sys().BusOf(path_).volume = std::max(0.f, level);
+    auto& b = Sys().BusOf(path_);
+    if (std::max(0.f, level) == b.volume) return;
+    b.volume = std::max(0.f, level);
     Trace::Emit("audio.bus", Json{{"path", path_}, {"volume", std::max(0.f, level)}});
 }
 

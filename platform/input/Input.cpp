@@ -222,9 +222,11 @@ void InputModule::LatchInput() {
                               : Mathf::MoveTowards(a.value, 0, a.gravity * dt);
     }
     // Touches: each reports its began and its end once; between them it moved or stayed.
+    // Fingers still down since the last latch; one that lifted then and goes down again has begun anew.
     std::map<int, Vector2> previous;
     for (const auto& t : touches_)
-        previous[t.fingerId] = t.position;
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled)
+            previous[t.fingerId] = t.position;
     touches_.clear();
     for (auto it = pendingTouches_.begin(); it != pendingTouches_.end();) {
         PendingTouch& p = it->second;
@@ -461,8 +463,8 @@ const std::vector<Touch>& Input::touches() {
 // --- registration and script actions --------------------------------------------------------------------
 namespace {
 
-const bool kModule =
-    ModuleRegistry::Add({"input", -200, [](Engine& e) { return std::make_unique<InputModule>(e); }});
+const bool kModule = ModuleRegistry::Add(
+    {"input", ModuleOrder::Input, [](Engine& e) { return std::make_unique<InputModule>(e); }});
 
 std::string CheckSource(const Json& e) {
     if (!e.contains("source")) return "";

@@ -158,8 +158,9 @@ float TouchControls::GetAimAxis(std::string_view name) {
 
 namespace {
 // After the UI pointer dispatch (order -150), which presses on-screen buttons.
-const bool kModule = ModuleRegistry::Add(
-    {"touch controls", -100, [](Engine& e) { return std::make_unique<TouchControlsModule>(e); }});
+const bool kModule = ModuleRegistry::Add({"touch controls", ModuleOrder::TouchControls, [](Engine& e) {
+                                              return std::make_unique<TouchControlsModule>(e);
+                                          }});
 } // namespace
 
 } // namespace platform

@@ -597,7 +597,7 @@ void PhysicsWorld::WriteBackPoses() {
 
 namespace {
 [[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"physics", 100, [](Engine& e) -> std::unique_ptr<EngineModule> {
+    ModuleRegistry::Add({"physics", ModuleOrder::Physics, [](Engine& e) -> std::unique_ptr<EngineModule> {
                              return std::make_unique<PhysicsWorld>(e);
                          }});
 } // namespace

@@ -8,8 +8,8 @@
 namespace platform {
 namespace {
 
-const bool kModule =
-    ModuleRegistry::Add({"render", 500, [](Engine& e) { return std::make_unique<RenderModule>(e); }});
+const bool kModule = ModuleRegistry::Add(
+    {"render", ModuleOrder::Render, [](Engine& e) { return std::make_unique<RenderModule>(e); }});
 
 } // namespace
 

@@ -3,21 +3,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Dispatch.h"
 #include "platform/runtime/EngineModule.h"
 #include "platform/runtime/Project.h"
-#include "platform/runtime/Routine.h"
+#include "platform/runtime/RoutineScheduler.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Guard.h"
+#include "platform/scene/Lifecycle.h"
+#include "platform/scene/LifecycleHost.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
 
 class GameObject;
 class Component;
-class Behaviour;
 
 struct EngineOptions {
     std::string dataRoot;    // holds project.json and scenes/; empty: the source tree's data/
@@ -27,9 +30,10 @@ struct EngineOptions {
     bool playMode = false; // interactive play: URLs go to the desktop opener (run and tests only record)
 };
 
-// The frame loop and the owner of everything in the world. One engine is current at a time; game code
-// reaches it through the static facades (Time, GameObject::Find, ...).
-class Engine {
+// The frame loop and the owner of everything in the world: the clock, the modules, the routines and the
+// objects' life cycle. One engine is current at a time; game code reaches it through the static facades
+// (Time, GameObject::Find, ...).
+class Engine final : private LifecycleHost {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
@@ -58,33 +62,33 @@ public:
     // a load error nothing of the file stays and the error is thrown (LoadError).
     Scene* LoadSceneFile(const std::string& path, int buildIndex = -1);
     Scene* LoadSceneJson(const Json& document, const std::string& fileName, int buildIndex = -1);
-    // Destroys the scene's objects now (kept objects stay).
+    // Destroys the scene's objects now (kept objects stay); during a frame, at its end.
     void UnloadScene(Scene* scene);
-    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
-    Scene* activeScene() const { return activeScene_; }
-    void SetActiveScene(Scene* scene) { activeScene_ = scene; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return lifecycle_.scenes(); }
+    Scene* activeScene() const { return lifecycle_.activeScene(); }
+    void SetActiveScene(Scene* scene) { lifecycle_.SetActiveScene(scene); }
     // Work that must happen at the end of the frame, after removals (scene loads).
     void AtFrameEnd(std::function<void()> work);
 
     // Objects in creation order (templates excluded), including inactive ones.
-    const std::vector<GameObject*>& objects() const { return objects_; }
-    GameObject* FindTemplate(std::string_view name) const;
+    const std::vector<GameObject*>& objects() const { return lifecycle_.objects(); }
+    // Objects a scene file holds only to copy; never in the world.
+    const std::vector<GameObject*>& templates() const { return lifecycle_.templates(); }
+    GameObject* FindTemplate(std::string_view name) const { return lifecycle_.FindTemplate(name); }
 
-    // Calls fn, catching what a callback may throw: logged as an error naming the component and the
-    // callback; the frame goes on.
+    // The object model's callback guard (scene/Guard.h), for modules.
     template <class Fn> static void Guard(const Component* where, const char* callback, Fn&& fn) {
-        try {
-            fn();
-        } catch (...) {
-            ReportFailure(where, callback, std::current_exception());
-        }
+        platform::Guard(where, callback, std::forward<Fn>(fn));
     }
-    static void ReportFailure(const Component* where, const char* callback, std::exception_ptr error);
+    static void ReportFailure(const Component* where, const char* callback, std::exception_ptr error) {
+        platform::ReportFailure(where, callback, std::move(error));
+    }
 
     // Quit at the end of the frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    // Engine-wide stop: modules flush (preferences, saves).
+    // Engine-wide stop: every object is removed (its callbacks run), then modules flush (preferences,
+    // saves).
     void Shutdown();
 
     // Calls a callback on every live behaviour of every object, in dispatch order (background notices,
@@ -93,91 +97,37 @@ public:
     // Whether a behaviour takes this frame's per-frame calls: started, live, and not activated during
     // the frame (its first calls come in the next one).
     bool TakesFrameCalls(const Behaviour& b) const {
-        return b.started_ && b.live_ && b.liveFrame_ < time_.frameCount;
+        return b.hasStarted() && b.isLive() && b.liveFrame() < time_.frameCount;
     }
 
-    // --- used by the object model and modules ---
-    struct TimeState {
-        double time = 0, unscaledTime = 0, fixedTime = 0;
-        double deltaTime = 0, unscaledDeltaTime = 0;
-        double fixedDeltaTime = 0.02, timeScale = 1, maximumDeltaTime = 1.0 / 3.0;
-        double accumulator = 0;
-        int frameCount = 0;
-        bool inFixedStep = false;
-    };
-    TimeState& time() { return time_; }
-    void RegisterObject(GameObject* object);
-    void EnterWorld(const std::vector<GameObject*>& created); // creation + enable for a new batch
-    void RefreshLive(Component& component);
-    void MarkDestroy(GameObject* object, double delay);
-    void MarkDestroy(Component* component, double delay);
-    void NotifyTransformChanged(Transform& transform);
-    void StopRoutinesOf(Behaviour& behaviour);
-    RoutineHandle StartRoutine(Behaviour& owner, std::string name, Routine routine);
-    void StopRoutines(Behaviour& owner, std::string_view name);
-    void StopRoutine(Behaviour& owner, RoutineHandle handle);
-    bool IsRunning(RoutineHandle handle) const;
-    int RunningCount(const Behaviour& owner, std::string_view name) const;
+    Clock& time() { return time_; }
     // Resumes routines waiting on a predicate that now holds (a completed asynchronous load).
-    void ResumeReadyPredicates();
-    GameObject* AdoptObject(std::unique_ptr<GameObject> object); // takes ownership, keeps creation order
-    std::unique_ptr<GameObject> ReleaseObject(GameObject* object);
-    uint64_t NextCreationIndex() { return ++creationCounter_; }
-    std::vector<GameObject*>& templates() { return templates_; }
+    void ResumeReadyPredicates() { routines_.ResumeReadyPredicates(); }
 
 private:
-    struct RoutineEntry;
-    void RunStartPhase();
+    // LifecycleHost
+    int frameCount() const override { return time_.frameCount; }
+    double gameTime() const override { return time_.time; }
+    void TransformChanged(Transform& transform) override;
+    void SceneLoaded(Scene& scene) override;
+    void ForgetRemoved() override { dispatch_.DropRemoved(); }
+
+    void AdvanceClock(double dt);
     void RunFixedSteps();
-    template <class Fn> void Dispatch(int phase, const char* name, Fn&& fn);
-    void JoinPhases();
-    void ResumeRoutines(RoutineWait::Kind kind);
-    bool DriveRoutine(RoutineEntry& entry);
-    bool WaitHolds(RoutineEntry& entry, const RoutineWait& wait);
-    void ReportRoutineFailure(RoutineEntry& entry, std::exception_ptr error);
-    void FlushRemovals();
-    void RemoveObjectNow(GameObject* object);
-    void SettleHierarchy();
-    void DestroyAll();
-    void PruneRoutines();
+    void RunFrameEnd();
 
     EngineOptions options_;
     ProjectSettings project_;
-    TimeState time_;
+    Clock time_;
+    RoutineScheduler routines_{time_};
+    Lifecycle lifecycle_{*this, routines_};
+    DispatchLists dispatch_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene* activeScene_ = nullptr;
-    uint64_t sceneCounter_ = 0;
-
-    std::vector<std::unique_ptr<GameObject>> owned_;
-    std::vector<GameObject*> objects_;
-    std::vector<GameObject*> templates_;
-    // Started behaviours that override a per-frame callback, one list per phase (step, update, late,
-    // GUI), in dispatch order: (execution order, creation index).
-    static constexpr int kPhases = 4;
-    std::vector<Behaviour*> phases_[kPhases];
-    std::vector<Behaviour*> joining_; // started this frame: merged before the steps
-    std::vector<Behaviour*> pendingStart_;
-    bool behavioursDirty_ = false;
-    uint64_t creationCounter_ = 0;
-
-    struct PendingDestroy {
-        ObjectId target;
-        bool isComponent;
-        double dueTime;
-        int requestFrame;
-    };
-    std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::function<void()>> frameEndWork_;
-
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    uint64_t routineCounter_ = 0;
-    int routineWalk_ = 0;
     bool inFrame_ = false;
 
     bool quitRequested_ = false;
     bool shutDown_ = false;
-    bool tearingDown_ = false;
     Engine* previous_ = nullptr;
 };
 

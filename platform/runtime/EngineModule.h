@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ModuleOrder.h"
+
 namespace platform {
 
 class Engine;
@@ -11,7 +13,7 @@ class Transform;
 class Scene;
 
 // A facility of the platform (physics, input, audio, services...) that takes part in the frame. Modules
-// register a factory once; every Engine creates one instance of each, in ascending `order`.
+// register a factory once; every Engine creates one instance of each, in ascending `order` (ModuleOrder).
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
@@ -33,7 +35,7 @@ public:
 
 struct ModuleFactory {
     std::string name;
-    int order = 0;
+    int order = 0; // an entry of ModuleOrder, or of the game's list after it
     std::function<std::unique_ptr<EngineModule>(Engine&)> make;
 };
 
@@ -41,6 +43,9 @@ class ModuleRegistry {
 public:
     static bool Add(ModuleFactory factory);
     static const std::vector<ModuleFactory>& All();
+    // The factories in ascending order. Two that share an order throw std::logic_error naming both:
+    // their order would be the link order.
+    static std::vector<ModuleFactory> Ordered(std::vector<ModuleFactory> factories);
 };
 
 } // namespace platform

@@ -80,9 +80,7 @@ ProjectSettings ProjectSettings::Load(const std::string& dataRoot) {
 }
 
 int ProjectSettings::LayerIndex(std::string_view name) const {
-    for (size_t i = 0; i < layers.size(); ++i)
-        if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
-    return -1;
+    return SceneLoader::LayerIndex(layers, name);
 }
 
 std::string ProjectSettings::LayerName(int index) const {

@@ -2,31 +2,39 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Guard.h"
+#include "platform/scene/Lifecycle.h"
+#include "platform/scene/RoutineRunner.h"
 
 namespace platform {
+
+namespace {
+RoutineRunner& Routines() {
+    return Lifecycle::Current().routines();
+}
+} // namespace
 
 Behaviour::~Behaviour() = default;
 
 void Behaviour::Attached() {
-    Engine::Guard(this, "creation", [&] { OnCreated(); });
+    Guard(this, "creation", [&] { OnCreated(); });
 }
 
 void Behaviour::LiveChanged(bool live) {
     if (live) {
-        Engine::Guard(this, "enable", [&] { OnEnabled(); });
+        Guard(this, "enable", [&] { OnEnabled(); });
     } else {
-        Engine::Guard(this, "disable", [&] { OnDisabled(); });
+        Guard(this, "disable", [&] { OnDisabled(); });
         // Disabling a behaviour leaves its routines running; removing it ends them (deactivation is
-        // handled by the engine, also for behaviours that were already disabled).
-        if (isRemoving()) Engine::Current().StopRoutinesOf(*this);
+        // handled by the life cycle, also for behaviours that were already disabled).
+        if (isRemoving()) Routines().StopAll(*this);
     }
 }
 
 void Behaviour::Detached() {
-    Engine::Guard(this, "removal", [&] { OnRemoved(); });
-    Engine::Current().StopRoutinesOf(*this);
+    Guard(this, "removal", [&] { OnRemoved(); });
+    Routines().StopAll(*this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -40,7 +48,7 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name, Routine routine) {
                      this);
         return {};
     }
-    return Engine::Current().StartRoutine(*this, std::string(name), std::move(routine));
+    return Routines().Start(*this, std::string(name), std::move(routine));
 }
 
 RoutineHandle Behaviour::StartRoutine(std::string_view name) {
@@ -54,19 +62,19 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name) {
 }
 
 void Behaviour::StopRoutine(std::string_view name) {
-    Engine::Current().StopRoutines(*this, name);
+    Routines().Stop(*this, name);
 }
 void Behaviour::StopRoutine(RoutineHandle handle) {
-    Engine::Current().StopRoutine(*this, handle);
+    Routines().Stop(*this, handle);
 }
 void Behaviour::StopAllRoutines() {
-    Engine::Current().StopRoutinesOf(*this);
+    Routines().StopAll(*this);
 }
 bool Behaviour::IsRunning(RoutineHandle handle) const {
-    return Engine::Current().IsRunning(handle);
+    return Routines().IsRunning(handle);
 }
 int Behaviour::RunningCount(std::string_view name) const {
-    return Engine::Current().RunningCount(*this, name);
+    return Routines().RunningCount(*this, name);
 }
 
 } // namespace platform

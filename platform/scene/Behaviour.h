@@ -1,19 +1,13 @@
 #pragma once
 #include <string_view>
 
-#include "platform/runtime/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 
 class Collider;
 struct Contact;
-
-// Handle to one running routine instance.
-struct RoutineHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-};
 
 // A component with game callbacks and timed routines. Game components override only what they use.
 class Behaviour : public Component {
@@ -65,16 +59,13 @@ public:
 
     bool hasStarted() const { return started_; }
 
-    // Per-frame callbacks a type overrides; only those types are walked in each phase.
-    static constexpr unsigned kStepBit = 1, kUpdateBit = 2, kLateBit = 4, kGuiBit = 8, kAllBits = 15;
-
 protected:
     void Attached() override;
     void LiveChanged(bool live) override;
     void Detached() override;
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
     bool started_ = false;
 };
 

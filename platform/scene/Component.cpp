@@ -1,9 +1,8 @@
 #include "platform/scene/Component.h"
 
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Reflect.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/scene/Transform.h"
 
 #include <cstdlib>
@@ -76,7 +75,7 @@ bool Component::CompareTag(std::string_view t) const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (owner_ && owner_->inWorld_) Engine::Current().RefreshLive(*this);
+    if (owner_ && owner_->inWorld_) Lifecycle::Current().RefreshLive(*this);
 }
 
 const TypeInfo* Component::Type() const {

@@ -31,6 +31,9 @@ public:
     void SetEnabled(bool on);
     // Enabled, on an object active in the hierarchy, and not removed.
     bool isLive() const { return live_; }
+    // The frame in which it last became live: what is activated during a frame takes its first
+    // per-frame calls in the next.
+    int liveFrame() const { return liveFrame_; }
     bool isRemoving() const { return removing_; }
 
     const TypeInfo* Type() const override;
@@ -56,7 +59,7 @@ protected:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Lifecycle;
     friend class SceneLoader;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

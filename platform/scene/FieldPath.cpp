@@ -1,8 +1,8 @@
 #include "platform/scene/FieldPath.h"
 
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
@@ -82,7 +82,7 @@ Json V3(const Vector3& v) {
 } // namespace
 
 GameObject* FieldPath::FindAnyObject(std::string_view objectPath) {
-    Engine& e = Engine::Current();
+    const Lifecycle& e = Lifecycle::Current();
     auto slash = objectPath.find('/');
     std::string_view rootName = objectPath.substr(0, slash);
     for (GameObject* g : e.objects()) {

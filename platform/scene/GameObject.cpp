@@ -4,7 +4,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
+#include "platform/scene/Guard.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
@@ -53,7 +54,7 @@ void GameObject::SetActiveInternal(bool) {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             stack.push_back({&(*it)->gameObject(), now});
     }
-    Engine::Current().EnterWorld(changed);
+    Lifecycle::Current().EnterWorld(changed);
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
@@ -79,13 +80,13 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     Component* raw = component.get();
     raw->owner_ = this;
     if (const TypeInfo* t = raw->Type()) raw->executionOrder_ = t->executionOrder;
-    if (Engine* e = Engine::CurrentOrNull()) raw->creationIndex_ = e->NextCreationIndex();
+    if (Lifecycle* l = Lifecycle::CurrentOrNull()) raw->creationIndex_ = l->NextCreationIndex();
     components_.push_back(std::move(component));
     // Added to an object on its way out (from a disable or removal callback): it goes with the object.
     if (removing_)
         raw->removing_ = true;
     else if (inWorld_)
-        Engine::Current().EnterWorld({this});
+        Lifecycle::Current().EnterWorld({this});
     return raw;
 }
 
@@ -100,14 +101,14 @@ void GameObject::SendMessage(std::string_view method) {
         const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
         if (!m || m->arity != 0) continue;
         answered = true;
-        Engine::Guard(c, "message", [&] { m->invoke(*c, Json()); });
+        Guard(c, "message", [&] { m->invoke(*c, Json()); });
     }
     if (!answered)
         Debug::Error("SendMessage " + std::string(method) + " has no receiver on \"" + name + "\"", this);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {
-    Engine& e = Engine::Current();
+    Lifecycle& e = Lifecycle::Current();
     if (nameOrPath.find('/') != std::string_view::npos) {
         std::string_view path = nameOrPath;
         if (path.front() == '/') path.remove_prefix(1);
@@ -126,31 +127,31 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
-    for (GameObject* g : Engine::Current().objects())
+    for (GameObject* g : Lifecycle::Current().objects())
         if (g->activeInHierarchy_ && g->tag == t) return g;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    for (GameObject* g : Engine::Current().objects())
+    for (GameObject* g : Lifecycle::Current().objects())
         if (g->activeInHierarchy_ && g->tag == t) out.push_back(g);
     return out;
 }
 
 GameObject* GameObject::Create(std::string_view n, Transform* parent) {
-    Engine& e = Engine::Current();
+    Lifecycle& l = Lifecycle::Current();
     auto g = std::make_unique<GameObject>();
     g->name = std::string(n);
-    GameObject* raw = e.AdoptObject(std::move(g));
+    GameObject* raw = l.Adopt(std::move(g));
     if (parent) raw->transform_->SetParent(parent, false);
-    e.EnterWorld({raw});
+    l.EnterWorld({raw});
     return raw;
 }
 
 std::vector<Component*> ComponentsOnActiveObjects() {
     std::vector<Component*> out;
-    for (GameObject* g : Engine::Current().objects()) {
+    for (GameObject* g : Lifecycle::Current().objects()) {
         if (!g->activeInHierarchy() || g->isRemoving()) continue;
         for (const auto& c : g->components())
             out.push_back(c.get());
@@ -159,11 +160,11 @@ std::vector<Component*> ComponentsOnActiveObjects() {
 }
 
 void Destroy(GameObject* object, float delay) {
-    if (object) Engine::Current().MarkDestroy(object, delay);
+    if (object) Lifecycle::Current().MarkDestroy(object, delay);
 }
 
 void Destroy(Component* component, float delay) {
-    if (component) Engine::Current().MarkDestroy(component, delay);
+    if (component) Lifecycle::Current().MarkDestroy(component, delay);
 }
 
 void KeepAcrossLoads(GameObject* object) {

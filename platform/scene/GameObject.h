@@ -85,7 +85,7 @@ public:
     std::string Path() const;
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
     friend class Transform;
     friend class Component;
     friend class SceneLoader;

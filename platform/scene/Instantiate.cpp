@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/scene/Reflect.h"
 #include "platform/scene/Transform.h"
 
@@ -59,7 +59,7 @@ GameObject* CopyTree(const GameObject& src, Transform* parent, CopyPlan& plan) {
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    Engine& e = Engine::Current();
+    Lifecycle& l = Lifecycle::Current();
     CopyPlan plan;
     GameObject* root = CopyTree(original, parent, plan);
     for (auto& [src, dst] : plan.components) {
@@ -73,8 +73,8 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
     root->transform().SetPositionAndRotation(position, rotation);
     std::vector<GameObject*> batch;
     for (auto& g : plan.created)
-        batch.push_back(e.AdoptObject(std::move(g)));
-    e.EnterWorld(batch);
+        batch.push_back(l.Adopt(std::move(g)));
+    l.EnterWorld(batch);
     return root;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Lifecycle.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
@@ -16,7 +16,7 @@ std::string ObjectPathOf(const Object* o) {
 }
 
 GameObject* FindByPathForRef(const std::string& path) {
-    Engine& e = Engine::Current();
+    const Lifecycle& e = Lifecycle::Current();
     auto slash = path.find('/');
     std::string rootName = path.substr(0, slash);
     auto search = [&](const std::vector<GameObject*>& list) -> GameObject* {

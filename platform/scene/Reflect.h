@@ -18,9 +18,10 @@
 #include "platform/core/Trace.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Vector.h"
-#include "platform/runtime/Routine.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DispatchOrder.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 
@@ -319,10 +320,10 @@ public:
             // A callback not declared anywhere below Behaviour names Behaviour's own member.
             using B = void (Behaviour::*)();
             unsigned mask = 0;
-            if (!std::is_same_v<decltype(&T::OnStep), B>) mask |= Behaviour::kStepBit;
-            if (!std::is_same_v<decltype(&T::OnUpdate), B>) mask |= Behaviour::kUpdateBit;
-            if (!std::is_same_v<decltype(&T::OnLateUpdate), B>) mask |= Behaviour::kLateBit;
-            if (!std::is_same_v<decltype(&T::OnGuiPass), B>) mask |= Behaviour::kGuiBit;
+            if (!std::is_same_v<decltype(&T::OnStep), B>) mask |= PhaseBit(DispatchPhase::Step);
+            if (!std::is_same_v<decltype(&T::OnUpdate), B>) mask |= PhaseBit(DispatchPhase::Update);
+            if (!std::is_same_v<decltype(&T::OnLateUpdate), B>) mask |= PhaseBit(DispatchPhase::LateUpdate);
+            if (!std::is_same_v<decltype(&T::OnGuiPass), B>) mask |= PhaseBit(DispatchPhase::Gui);
             info_.callbackMask = mask;
         }
     }

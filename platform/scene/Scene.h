@@ -20,7 +20,7 @@ public:
     bool isLoaded() const { return loaded_; }
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
     bool loaded_ = true;
 };
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "platform/core/TypeRegistry.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 
@@ -39,6 +38,7 @@ std::string ShortPath(const std::string& path) {
 struct SceneLoader::Builder {
     std::string file;
     Scene& scene;
+    const std::vector<std::string>& layerNames;
     std::vector<std::unique_ptr<GameObject>> objects; // creation order, children after their parent
     std::vector<Pending> pending;
     std::map<std::string, GameObject*, std::less<>> ids;
@@ -57,7 +57,7 @@ struct SceneLoader::Builder {
             return *l;
         }
         if (j.is_string()) {
-            int l = Engine::Current().project().LayerIndex(j.get<std::string>());
+            int l = LayerIndex(layerNames, j.get<std::string>());
             if (l < 0) Fail(path, "layer", "unknown layer \"" + j.get<std::string>() + "\"");
             return l;
         }
@@ -220,8 +220,15 @@ Json SceneLoader::ParseFile(const std::string& path) {
     return ParseText(ss.str(), path);
 }
 
-SceneLoader::Built SceneLoader::Build(const Json& document, const std::string& fileName, Scene& scene) {
-    Builder b{fileName, scene, {}, {}, {}};
+int SceneLoader::LayerIndex(const std::vector<std::string>& layerNames, std::string_view name) {
+    for (size_t i = 0; i < layerNames.size(); ++i)
+        if (!layerNames[i].empty() && layerNames[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+SceneLoader::Built SceneLoader::Build(const Json& document, const std::string& fileName, Scene& scene,
+                                      const std::vector<std::string>& layerNames) {
+    Builder b{fileName, scene, layerNames, {}, {}, {}};
     if (!document.is_object()) b.Fail("", "", "a scene must be a JSON object");
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "scene" && it.key() != "objects" && it.key() != "templates")

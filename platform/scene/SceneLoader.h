@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Trace.h"
@@ -23,7 +24,11 @@ public:
     };
     static Json ParseFile(const std::string& path);
     static Json ParseText(const std::string& text, const std::string& fileName);
-    static Built Build(const Json& document, const std::string& fileName, Scene& scene);
+    // `layerNames`: the project's layers, for objects that name theirs.
+    static Built Build(const Json& document, const std::string& fileName, Scene& scene,
+                       const std::vector<std::string>& layerNames);
+    // The layer of that name, or -1.
+    static int LayerIndex(const std::vector<std::string>& layerNames, std::string_view name);
 
 private:
     struct Builder;

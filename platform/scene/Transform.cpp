@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Lifecycle.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,7 @@ uint64_t g_poseCounter = 0;
 
 void Transform::Changed() {
     version_ = ++g_poseCounter;
-    if (Engine* e = Engine::CurrentOrNull(); e && gameObject().inWorld_) e->NotifyTransformChanged(*this);
+    if (Lifecycle* l = Lifecycle::CurrentOrNull(); l && gameObject().inWorld_) l->TransformChanged(*this);
 }
 
 uint64_t Transform::poseVersion() const {

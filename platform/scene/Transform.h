@@ -81,7 +81,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Lifecycle;
     friend class SceneLoader;
     void Changed();
     void DetachFromParent();

@@ -75,8 +75,8 @@ private:
     bool wholeLines_ = false; // known to end with a line end
     bool unsynced_ = false;
 };
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"analytics", 320, [](Engine& e) { return std::make_unique<AnalyticsLog>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"analytics", ModuleOrder::Analytics, [](Engine& e) { return std::make_unique<AnalyticsLog>(e); }});
 } // namespace
 
 static AnalyticsLog& Log() {

@@ -51,8 +51,8 @@ public:
     bool background = false;
 };
 
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"application", 50, [](Engine& e) { return std::make_unique<AppState>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"application", ModuleOrder::Application, [](Engine& e) { return std::make_unique<AppState>(e); }});
 
 // {"frame": n, "background": true}: the app goes to the background before that frame.
 [[maybe_unused]] const bool action = InputScript::RegisterAction(

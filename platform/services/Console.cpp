@@ -30,8 +30,8 @@ public:
     bool storageManager = false;
 };
 
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"console", 330, [](Engine& e) { return std::make_unique<ConsoleState>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"console", ModuleOrder::Console, [](Engine& e) { return std::make_unique<ConsoleState>(e); }});
 
 ConsoleState& C() {
     auto* c = Engine::Current().module<ConsoleState>();

@@ -87,7 +87,8 @@ public:
 };
 
 [[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"desktop store", 340, [](Engine& e) { return std::make_unique<DesktopState>(e); }});
+    ModuleRegistry::Add({"desktop store", ModuleOrder::DesktopStore,
+                         [](Engine& e) { return std::make_unique<DesktopState>(e); }});
 
 DesktopState& D() {
     auto* d = Engine::Current().module<DesktopState>();

@@ -67,8 +67,9 @@ public:
     }
 };
 
-[[maybe_unused]] const bool registered = ModuleRegistry::Add(
-    {"game service", 310, [](Engine& e) { return std::make_unique<GameServiceState>(e); }});
+[[maybe_unused]] const bool registered =
+    ModuleRegistry::Add({"game service", ModuleOrder::GameService,
+                         [](Engine& e) { return std::make_unique<GameServiceState>(e); }});
 
 GameServiceState& S() {
     auto* s = Engine::Current().module<GameServiceState>();

@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-[[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"services", 300, [](Engine& e) { return std::make_unique<ServiceHub>(e); }});
+[[maybe_unused]] const bool registered = ModuleRegistry::Add(
+    {"services", ModuleOrder::Services, [](Engine& e) { return std::make_unique<ServiceHub>(e); }});
 
 const char* kStatuses[] = {"success", "timeout", "internal", "authentication", "badInput", "failure"};
 

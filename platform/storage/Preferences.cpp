@@ -17,7 +17,8 @@ constexpr const char* kFileName = "preferences.json";
 constexpr int kFormat = 1;
 
 [[maybe_unused]] const bool registered =
-    ModuleRegistry::Add({"preferences", 100, [](Engine& e) { return std::make_unique<PreferenceStore>(e); }});
+    ModuleRegistry::Add({"preferences", ModuleOrder::Preferences,
+                         [](Engine& e) { return std::make_unique<PreferenceStore>(e); }});
 
 const char* TypeName(const PreferenceStore::Value& v) {
     switch (v.index()) {

@@ -30,7 +30,7 @@ public:
 };
 
 const bool kModule =
-    ModuleRegistry::Add({"gui", 600, [](Engine& e) { return std::make_unique<GuiModule>(e); }});
+    ModuleRegistry::Add({"gui", ModuleOrder::Gui, [](Engine& e) { return std::make_unique<GuiModule>(e); }});
 
 GuiModule& Module() {
     auto* m = Engine::Current().module<GuiModule>();

@@ -3,11 +3,15 @@
 
 namespace platform {
 
+class Camera;
+
 struct PointerEvent {
     int pointerId = 0; // a finger id, or -1 for the mouse
     Vector2 position;  // pixels from the bottom-left
     Vector2 delta;     // since the previous event of this pointer
     Vector2 pressPosition;
+    // The camera of the canvas that took the down; null on screen-overlay canvases. Valid for the call.
+    Camera* pressCamera = nullptr;
 };
 
 // Components that take pointer events derive from this besides their component base. Down goes to the

@@ -39,7 +39,11 @@ Rect RectTransform::ScreenRect() const {
                       : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     Vector2 pmin(parent.x, parent.y), psize(parent.width, parent.height);
     Vector2 anchorPoint = pmin + Mul(anchorMin + Mul(anchorMax - anchorMin, pivot), psize);
-    Vector2 pivotPoint = anchorPoint + anchoredPosition;
+    // On a screen-overlay canvas the object's own local position moves the rectangle too, in pixels, so
+    // that a page moved by its position (out of sight, say) is drawn and hit where it went. Through a
+    // camera the position is a place in the world instead.
+    const Vector3 moved = EventCamera() ? Vector3() : transform().localPosition();
+    Vector2 pivotPoint = anchorPoint + anchoredPosition + Vector2(moved.x, moved.y);
     Vector3 scale = transform().localScale();
     Vector2 s = Mul(Mul(anchorMax - anchorMin, psize) + sizeDelta, Vector2(scale.x, scale.y));
     return Rect(pivotPoint.x - s.x * pivot.x, pivotPoint.y - s.y * pivot.y, s.x, s.y);
@@ -73,6 +77,16 @@ bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Camera* camera,
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, Camera* camera) const {
     Vector2 local;
     return ScreenPointToLocalPoint(screenPoint, camera, local) && LocalRect().Contains(local);
+}
+
+bool RectTransform::PlaceAtScreenPoint(Vector2 screenPoint, Camera* camera) {
+    Vector2 local;
+    if (!ScreenPointToLocalPoint(screenPoint, camera, local)) return false;
+    const Vector3 scale = transform().localScale();
+    anchoredPosition = anchoredPosition + Vector2(local.x * scale.x, local.y * scale.y);
+    // Through a camera the rectangle sits where its transform is: put the transform on the point too.
+    if (camera) transform().SetPosition(transform().TransformPoint(Vector3(local.x, local.y, 0)));
+    return true;
 }
 
 } // namespace platform

@@ -8,7 +8,8 @@ namespace platform {
 class Camera;
 
 // A UI element's rectangle inside its parent's (or the screen's, at the top). Screen space is pixels from
-// the bottom-left; the object's local scale scales the rectangle about its pivot.
+// the bottom-left; on a screen-overlay canvas the object's local position moves the rectangle by that many
+// pixels; its local scale scales it about its pivot.
 class RectTransform : public Component {
 public:
     Vector2 anchoredPosition;
@@ -29,6 +30,10 @@ public:
     // rectangle's plane, or directly when camera is null. False when the ray misses the plane.
     bool ScreenPointToLocalPoint(Vector2 screenPoint, Camera* camera, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screenPoint, Camera* camera) const;
+    // Moves the rectangle so that its pivot lies on the screen point, projected onto the rectangle's plane
+    // through `camera` (directly when null); the anchored position moves by the same amount in its
+    // parent's units. False, and nothing moves, when the ray misses the plane.
+    bool PlaceAtScreenPoint(Vector2 screenPoint, Camera* camera);
     bool ContainsScreenPoint(Vector2 screenPoint) const {
         return ContainsScreenPoint(screenPoint, EventCamera());
     }

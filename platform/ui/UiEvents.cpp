@@ -7,6 +7,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -38,11 +39,16 @@ public:
                 else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled)
                     Up(t.fingerId, t.position);
             }
+            // The mouse presses and drags only in frames without touches: where the left button also
+            // works as a finger (the window), one press must not reach an element twice. A press it
+            // did take always ends.
             Vector2 mouse = input->mousePosition();
             const auto& button = input->Key(KeyCode::Mouse0);
-            if (button.down) Down(-1, mouse);
-            if (button.held && !button.down && captures_.count(-1) && mouse != captures_[-1].last)
-                Move(-1, mouse);
+            if (input->touches().empty()) {
+                if (button.down) Down(-1, mouse);
+                if (button.held && !button.down && captures_.count(-1) && mouse != captures_[-1].last)
+                    Move(-1, mouse);
+            }
             if (button.up) Up(-1, mouse);
             if (GameObject* s = selected.get();
                 s && input->HasButton("Submit") && input->ButtonDown("Submit"))
@@ -75,10 +81,12 @@ public:
             receiver = parent ? &parent->gameObject() : nullptr;
         }
         if (!receiver) return;
-        captures_[id] = Capture{Ref<GameObject>(receiver), p, p};
+        auto* rect = hit->GetComponent<RectTransform>();
+        Ref<Camera> camera(rect ? rect->EventCamera() : nullptr);
+        captures_[id] = Capture{Ref<GameObject>(receiver), p, p, camera};
         if (auto* s = receiver->GetComponent<Selectable>(); s && s->isLive() && s->interactable)
             selected = Ref<GameObject>(receiver);
-        Deliver(*receiver, PointerEvent{id, p, Vector2(), p}, &PointerReceiver::OnPointerDown,
+        Deliver(*receiver, PointerEvent{id, p, Vector2(), p, camera.get()}, &PointerReceiver::OnPointerDown,
                 "pointer down");
         if (auto* slider = receiver->GetComponent<Slider>()) Slide(*slider, p);
     }
@@ -87,7 +95,7 @@ public:
         auto it = captures_.find(id);
         if (it == captures_.end()) return;
         Capture& c = it->second;
-        PointerEvent e{id, p, p - c.last, c.press};
+        PointerEvent e{id, p, p - c.last, c.press, c.camera.get()};
         c.last = p;
         GameObject* g = c.target.get();
         if (!g) return;
@@ -102,7 +110,8 @@ public:
         captures_.erase(it);
         GameObject* g = c.target.get();
         if (!g) return;
-        Deliver(*g, PointerEvent{id, p, p - c.last, c.press}, &PointerReceiver::OnPointerUp, "pointer up");
+        Deliver(*g, PointerEvent{id, p, p - c.last, c.press, c.camera.get()}, &PointerReceiver::OnPointerUp,
+                "pointer up");
         auto* button = g->GetComponent<Button>();
         auto* rt = g->GetComponent<RectTransform>();
         if (button && rt && rt->ContainsScreenPoint(p)) button->Click();
@@ -112,6 +121,7 @@ private:
     struct Capture {
         Ref<GameObject> target;
         Vector2 press, last;
+        Ref<Camera> camera; // of the canvas that took the down
     };
 
     static bool Receives(const GameObject& g) {
@@ -163,7 +173,7 @@ private:
 
 // After the device latch (-200), before the on-screen controls latch (-100).
 const bool kModule =
-    ModuleRegistry::Add({"ui", -150, [](Engine& e) { return std::make_unique<UiModule>(e); }});
+    ModuleRegistry::Add({"ui", ModuleOrder::Ui, [](Engine& e) { return std::make_unique<UiModule>(e); }});
 
 UiModule& Module() {
     auto* m = Engine::Current().module<UiModule>();

@@ -31,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenTexture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 
 namespace platform {
 namespace {
@@ -254,7 +255,11 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
     if (text.empty()) return;
     TTF_Font* font = Font(size);
     if (!font) return;
-    SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
+    const Uint8 alpha = Uint8(rgba);
+    if (alpha == 0) return;
+    // The glyphs are rendered opaque and faded as a whole: the font renderer reads an alpha of 0 as
+    // opaque, so a text faded out would show at full strength.
+    SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), 255};
     SDL_Surface* s =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(1.f, w)));
     if (!s) return;
@@ -262,6 +267,7 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
     float tw = static_cast<float>(s->w), th = static_cast<float>(s->h);
     SDL_FreeSurface(s);
     if (!t) return;
+    SDL_SetTextureAlphaMod(t, alpha);
     float dx = x, dy = y;
     if (alignment.find("Center") != std::string::npos || alignment == "center") dx = x + (w - tw) / 2;
     if (alignment.find("Right") != std::string::npos) dx = x + w - tw;
@@ -453,6 +459,22 @@ void FrameRenderer::DrawRetainedUi(const std::vector<Graphic*>& graphics) {
                      text->alignment);
         }
     }
+    DrawSelection();
+}
+
+// A frame round the selected element, so that keyboard and gamepad players see where navigation is.
+void FrameRenderer::DrawSelection() {
+    GameObject* selected = UiEvents::selected();
+    if (!selected || !selected->activeInHierarchy()) return;
+    auto* rt = selected->GetComponent<RectTransform>();
+    if (!rt || !rt->isLive()) return;
+    const Rect r = rt->ScreenRect();
+    const float top = static_cast<float>(height_) - r.y - r.height, t = 3;
+    const Color c(1, 0.85f, 0.3f, 1);
+    FillRect(renderer_, r.x - t, top - t, r.width + 2 * t, t, c);
+    FillRect(renderer_, r.x - t, top + r.height, r.width + 2 * t, t, c);
+    FillRect(renderer_, r.x - t, top, t, r.height, c);
+    FillRect(renderer_, r.x + r.width, top, t, r.height, c);
 }
 
 // On-screen sticks and full-screen overlays, lowest depth first.

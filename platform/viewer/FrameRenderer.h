@@ -41,6 +41,7 @@ private:
     void DrawLines(Camera& cam, const std::vector<LineRenderer*>& lines);
     void DrawGuiPass();
     void DrawRetainedUi(const std::vector<Graphic*>& graphics);
+    void DrawSelection();
     void DrawScreenTextures(const std::vector<ScreenTexture*>& textures);
     TTF_Font* Font(int size);
     void DrawText(const std::string& text, float x, float y, float w, float h, int size, unsigned rgba,

@@ -273,7 +273,8 @@ TEST(Cli, PlayPrintsFrameLinesOnlyForWatchAndEventLinesOnlyIntoATraceFile) {
     std::string scene = WriteTemp("play-chatter.json", R"({"objects": [{"name": "A", "components": [
         {"type": "Chatter"}, {"type": "Counter", "flag": true}]}]})");
     std::string data = TempDir("play-data");
-    std::string trace = (std::filesystem::temp_directory_path() / "corvel-cli-play-trace.jsonl").string();
+    // In this process's own directory: another test run at the same time must not share the file.
+    std::string trace = Scratch() / "play-trace.jsonl";
     struct Case {
         std::vector<std::string> extra;
         size_t frameLines;

@@ -5,6 +5,7 @@
 // record, sync flag and service state start afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ inline std::string Scene(const Options& o = {}) {
         ob["children"].push_back(
             platform::Json::parse(R"({"name": "raycastDetector", "tag": "raycastDetector",
             "components": [{"type": "SphereCollider", "isTrigger": true, "radius": 0.3}]})"));
-        if (o.health) ob["components"].push_back(platform::Json::parse(o.health_json));
+        // The hero's hit points, as the test sets them, in place of the plain ones.
+        auto& cs = ob["components"];
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const platform::Json& c) { return c["type"] == "Health"; }),
+                 cs.end());
+        if (o.health) cs.push_back(platform::Json::parse(o.health_json));
     }
     if (o.guiDeaths)
         objects.push_back(

@@ -1,10 +1,12 @@
 #pragma once
-// A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors
-// and the objects his components find by name, the dog (body, motor, controller, state machine that spins
-// into "IdleInBag") far away on a ledge, the camera on "camPos" and a black-out overlay.
+// A small level for the hero's tests: flat ground, the hero with his body, probes, animator, bag anchors,
+// hit points (which hurt nothing until a test gives them a cause) and the objects his components find by
+// name, the dog (body, motor, controller, state machine that spins into "IdleInBag") far away on a ledge,
+// the camera on "camPos", a black-out overlay and the gun (GunRig.h).
 #include <string>
 
 #include "platform/core/Trace.h"
+#include "tests/hero/GunRig.h"
 
 namespace herotest {
 
@@ -19,7 +21,8 @@ struct SceneOptions {
     std::string playerMoveExtra; // extra keys for PlayerMove, e.g. R"(, "jumpForce": [0, 10, 0])"
     std::string pickupExtra;     // extra keys for pickupTuvo, e.g. R"(, "grabdistance": 3)"
     std::string dogExtra;        // extra keys for TuvoController
-    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "Health"})"
+    std::string heroExtra;       // more components for the hero, e.g. R"(, {"type": "AudioSource"})"
+    std::string heroChildren;    // more children of the hero, e.g. R"(, {"name": "Hand"})"
     // A dog that can walk: its own motor, a solid collider, mass 2 and the play-plane constraints (120)
     // that the hero controller captures and gives it at a switch. Otherwise the dog is frozen in place
     // (126) with its collider off.
@@ -32,7 +35,8 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
             {"name": "Disable"}, {"name": "CanRun"}, {"name": "RunBackwards"}, {"name": "Grounded"},
             {"name": "DblJump"}, {"name": "Push"}, {"name": "RunBackSign", "type": "float"},
             {"name": "DistanceToTarget", "type": "float"}, {"name": "YVelocity", "type": "float"},
-            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"}],
+            {"name": "FirstPickupTuvo"}, {"name": "HoldingPickup"}, {"name": "HoldingPushable"},
+            {"name": "Lift"}, {"name": "Shoot"}, {"name": "ShootSpeed", "type": "float"}],
         "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Run"}],
             "transitions": [
                 {"from": "Idle", "to": "Run", "duration": 0, "conditions": [{"parameter": "CanRun"}]},
@@ -56,7 +60,8 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
                  "conditions": [{"parameter": "InBag", "when": "false"}]}]}]}})";
     auto num = [](float v) { return platform::Json(v).dump(); };
     auto flag = [](bool v) { return std::string(v ? "true" : "false"); };
-    return R"({"scene": "hero-test", "objects": [
+    // The templates come first: tests append objects before the scene's last ']'.
+    return R"({"scene": "hero-test", "templates": [)" + GunRigTemplates() + R"(], "objects": [
     {"name": "Ground", "position": [0, -0.5, 0],
      "components": [{"type": "BoxCollider", "size": [400, 1, 20]}]},
     {"name": "DogLedge", "position": [)" +
@@ -79,13 +84,15 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
            animator + R"(,
         {"type": "PlayerMove", "animator": "Player", "tuvoanimator": "TUVO", "tuvoAnimator": "TUVO",
          "ControlTuvo": "TUVO", "PushCollider": "Player/Push", "target": "AimTarget", "tuvoZapTwo": "ZapTwo",
-         "floorChecks": "Player/FloorChecks", "jumpSound": "jump")" +
+         "floorChecks": "Player/FloorChecks", "jumpSound": "jump", "GrabController": "grabBox")" +
            o.playerMoveExtra + R"(},
         {"type": "playerSounds", "animator": "Player"},
         {"type": "lifeControl", "blackOut": "BlackOut", "myCamera": "mainCamera", "tuvo": "TUVO",
          "corvelMesh": "Player/Mesh", "corvelHandCannon": "Player/Cannon", "corvelBagFull": "Player/BagFull",
          "corvelBagEmpty": "Player/BagEmpty", "tuvoResetDistance": )" +
-           num(o.tuvoResetDistance) + "}" + o.heroExtra + R"(],
+           num(o.tuvoResetDistance) + R"(},
+        {"type": "Health"})" +
+           o.heroExtra + R"(],
      "children": [
         {"name": "FloorChecks", "children": [
             {"name": "Check1", "position": [0, )" +
@@ -98,7 +105,10 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "BagEmpty", "components": [{"type": "SkinnedMeshRenderer"}]},
         {"name": "camPos", "position": [0, 2, 0]},
         {"name": "TuvoPosHand", "position": [0, 0.2, 0.9]},
-        {"name": "TuvoPos", "position": [0, 0.5, -0.9]}]},
+        {"name": "TuvoPos", "position": [0, 0.5, -0.9]},
+        )" +
+           GunRigHeroParts() + o.heroChildren +
+           R"(]},
     {"name": "TUVO", "tag": "Tuvo", "position": [)" +
            num(o.dogX) + R"(, 0.5, 0],
      "components": [
@@ -121,9 +131,11 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
         {"name": "Energy"},
         {"name": "FloorChecks", "children": [{"name": "Check1"}]}]},
     {"name": "pickupTuvo", "components": [{"type": "AudioSource", "clip": "meet"}]},
-    {"name": "screenfadeInOut", "components": [{"type": "screenfaderInOut"}]},
-    {"name": "SHOOT", "components": [{"type": "GunControl"}]},
-    {"name": "grabBox", "components": [{"type": "GrabPickups"}]},
+    {"name": "screenfadeInOut", "components": [
+        {"type": "ScreenTexture", "fullScreen": true, "depth": 90, "color": [0, 0, 0, 0]},
+        {"type": "screenfaderInOut"}]},
+    )" + GunRigObjects() +
+           R"(,
     {"name": "LevitateBounds", "components": [{"type": "levitateStopper"}]},
     {"name": "mouseCursor"},
     {"name": "ZapTwo"},
@@ -132,6 +144,7 @@ inline std::string HeroScene(const SceneOptions& o = {}) {
      "components": [{"type": "SmoothCameraFollow"}]},
     {"name": "BlackOut", "components": [{"type": "ScreenTexture", "fullScreen": true, "depth": 100, "color": [0, 0, 0, )" +
            num(o.overlayAlpha) + R"(]}]}
+
 ]})";
 }
 

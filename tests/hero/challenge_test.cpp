@@ -7,7 +7,7 @@
 #include "hero/loader.h"
 #include "hero/withoutdying.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/hero/HazardScene.h"

@@ -1,5 +1,6 @@
-// The demo level's dog as `corvel run` plays it with data/scripts/dog.json: the meeting, a double jump
-// with the dog in the bag, a drop and a pickup, control handed to the dog and taken back.
+// The demo level's dog with data/scripts/dog.json: the meeting, a double jump with the dog in the bag, a
+// drop and a pickup, control handed to the dog and taken back. The script waits out a new game's intro,
+// so it plays the same as `corvel run` plays it (a new game) and as a continue.
 #include <gtest/gtest.h>
 
 #include "SourceDir.h"
@@ -10,12 +11,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"
+#include "tests/hero/DemoStart.h"
 
 using platform::testing::World;
 
 namespace {
 
 const std::string kData = std::string(CORVEL_SOURCE_DIR) + "/data/";
+// The frames the script leaves for a new game's intro before its first entry.
+constexpr int kIntro = 180;
 
 struct Moment {
     int frame = -1;
@@ -24,8 +28,11 @@ struct Moment {
     }
 };
 
-TEST(DemoDog, TheScriptShowsTheMeetingADoubleJumpADropAPickupAndBothSwitches) {
-    auto w = World::FromFile(kData + "scenes/demo.json");
+class DemoDog : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoDog, TheScriptShowsTheMeetingADoubleJumpADropAPickupAndBothSwitches) {
+    const bool asContinue = GetParam();
+    auto w = asContinue ? herotest::DemoFromItsStart() : World::FromFile(kData + "scenes/demo.json");
     const auto script = platform::InputScript::ParseFile(kData + "scripts/dog.json");
     auto& bag = w->Get<pickupTuvo>("Player");
     auto& move = w->Get<PlayerMove>("Player");
@@ -33,7 +40,7 @@ TEST(DemoDog, TheScriptShowsTheMeetingADoubleJumpADropAPickupAndBothSwitches) {
     bool dogShownOut = true, dogHiddenInBag = true;
     const auto& hips = w->Object("TUVO/Body/Hips").transform();
     auto& machine = w->Get<platform::Animator>("TUVO");
-    for (int f = 1; f <= 470; ++f) {
+    for (int f = 1; f <= kIntro + 470; ++f) {
         script.Apply(f);
         const bool spunIn = machine.currentStateName(0) == "IdleInBag";
         w->Step();
@@ -55,13 +62,13 @@ TEST(DemoDog, TheScriptShowsTheMeetingADoubleJumpADropAPickupAndBothSwitches) {
         return n;
     };
     EXPECT_EQ(count("event:/Corvel/Corvel_Pickup_Tuvo_First_Time"), 1);
-    EXPECT_NEAR(inBag.frame, 12 + 120, 2); // four seconds after the press
+    EXPECT_NEAR(inBag.frame, kIntro + 12 + 120, 2); // four seconds after the press
     EXPECT_EQ(count("event:/Corvel/Corvel_Double_Jump"), 1);
     EXPECT_EQ(count("event:/Corvel/Corvel_Drop_Tuvo"), 2);
     EXPECT_EQ(count("event:/Corvel/Corvel_Pickup_Tuvo"), 3);
-    EXPECT_EQ(dogControlled.frame, 350);
-    EXPECT_GT(dogJumped.frame, 375);
-    EXPECT_EQ(heroBack.frame, 440); // the dog button beside the hero takes control back
+    EXPECT_EQ(dogControlled.frame, kIntro + 350);
+    EXPECT_GT(dogJumped.frame, kIntro + 375);
+    EXPECT_EQ(heroBack.frame, kIntro + 440); // the dog button beside the hero takes control back
     EXPECT_TRUE(bag.grabbed && bag.haveTuvo);
     EXPECT_EQ(w->Object("Player").tag, "Player");
     EXPECT_TRUE(dogShownOut);
@@ -69,5 +76,8 @@ TEST(DemoDog, TheScriptShowsTheMeetingADoubleJumpADropAPickupAndBothSwitches) {
     EXPECT_TRUE(w->Object("TUVO/Body/Hips/Torso").GetComponent<platform::Renderer>()->enabled());
     EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, DemoDog, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Continue" : "NewGame"; });
 
 } // namespace

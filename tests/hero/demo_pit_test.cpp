@@ -1,4 +1,4 @@
-// The demo level's fall pit as `corvel run` plays it with "Horizontal" held: through the checkpoint, into
+// The demo level's fall pit, continued from the start with "Horizontal" held: through the checkpoint, into
 // the pit, counted, and back at the checkpoint after the blackout.
 #include <gtest/gtest.h>
 
@@ -8,18 +8,17 @@
 #include "mobile/SavedGameData.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/storage/Preferences.h"
+#include "tests/hero/DemoStart.h"
 #include "tests/hero/HazardScene.h"
 
 using platform::testing::World;
 
 namespace {
 
-const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
-
 struct DemoPit : ::testing::Test {};
 
 TEST_F(DemoPit, TheDemoHeroRunsIntoThePitIsCountedAndRespawnsAtTheCheckpoint) {
-    auto w = World::FromFile(kDemo);
+    auto w = herotest::DemoFromItsStart();
     const auto script = platform::InputScript::Parse(
         platform::Json::parse(R"([{"frame": 1, "axis": "Horizontal", "value": 1}])"), "run.json");
     int firstDark = -1;

@@ -1,4 +1,4 @@
-// The demo level as `corvel run` plays it: the hero runs with "Horizontal" held, and a scripted death
+// The demo level continued from its start: the hero runs with "Horizontal" held, and a scripted death
 // request shows the blackout and the respawn.
 #include <gtest/gtest.h>
 
@@ -6,12 +6,11 @@
 #include "hero/lifeControl.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"
+#include "tests/hero/DemoStart.h"
 
 using platform::testing::World;
 
 namespace {
-
-const std::string kDemo = std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json";
 
 void Play(World& w, const platform::InputScript& script, int frames) {
     for (int f = 1; f <= frames; ++f) {
@@ -21,7 +20,7 @@ void Play(World& w, const platform::InputScript& script, int frames) {
 }
 
 TEST(DemoLevel, HoldingHorizontalRunsTheHeroAlongTheGroundIntoTheCameraZone) {
-    auto w = World::FromFile(kDemo);
+    auto w = herotest::DemoFromItsStart();
     const auto script = platform::InputScript::Parse(
         platform::Json::parse(R"([{"frame": 1, "axis": "Horizontal", "value": 1}])"), "run.json");
     Play(*w, script, 180);
@@ -35,7 +34,7 @@ TEST(DemoLevel, HoldingHorizontalRunsTheHeroAlongTheGroundIntoTheCameraZone) {
 }
 
 TEST(DemoLevel, AScriptedFallShowsTheBlackoutAndTheRespawnInTheTrace) {
-    auto w = World::FromFile(kDemo);
+    auto w = herotest::DemoFromItsStart();
     const auto script = platform::InputScript::Parse(platform::Json::parse(R"([
         {"frame": 1, "axis": "Horizontal", "value": 1},
         {"frame": 30, "set": "Player.lifeControl.dieFall", "value": true}])"),

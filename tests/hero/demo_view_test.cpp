@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "platform/runtime/InputScript.h"
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
+#include "tests/hero/DemoStart.h"
 
 #if CORVEL_HAS_VIEWER
 #include <SDL.h>
@@ -81,12 +83,13 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 }
 #endif
 
-struct DemoView : ::testing::Test {};
-
-TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
-    auto w = World::FromFile(kRoot + "/data/scenes/demo.json");
-    const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/there-and-back.json");
-    std::vector<Picture> pictures; // the game's 16:9 and a narrower 4:3
+// Plays a script through the demo level and checks in every frame that the hero's body is in both
+// pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the picture is
+// clear. `check` sees the world at the end.
+void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check) {
+    auto w = herotest::DemoFromItsStart();
+    const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/" + scriptFile);
+    std::vector<Picture> pictures;
     pictures.emplace_back(320, 180);
     pictures.emplace_back(240, 180);
 #if CORVEL_HAS_VIEWER
@@ -103,7 +106,6 @@ TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
     const auto& overlay = w->Get<platform::ScreenTexture>("BlackOut");
 #endif
     float furthest = 0;
-    const int frames = 620;
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
         w->Step();
@@ -139,11 +141,7 @@ TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
 #endif
         }
     }
-    // The run went through the checkpoint into the pit, came back from the checkpoint, and ended at the
-    // start.
-    EXPECT_GT(furthest, 78);
-    EXPECT_EQ(w->Get<GUIDeaths>("GUIDeaths").deathFall, 1);
-    EXPECT_LT(std::abs(body.bounds().center.x), 3);
+    check(*w, furthest);
     EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
     for (Picture& p : pictures) {
         SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.height));
@@ -156,6 +154,45 @@ TEST_F(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
         SDL_FreeSurface(p.surface);
 #endif
     }
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughTheLevelAndBack) {
+    PlayInView("there-and-back.json", 800, [](World& w, float furthest) {
+        // The run went through the checkpoint into the pit, came back from the checkpoint, and ended at the
+        // start.
+        EXPECT_GT(furthest, 78);
+        EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathFall, 1);
+        EXPECT_LT(std::abs(w.Get<platform::CapsuleCollider>("Player").bounds().center.x), 3);
+    });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughThePlatePuzzle) {
+    PlayInView("plate.json", 1500, [](World& w, float) {
+        // He ended by the plate with the dog back in his bag.
+        EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, -30);
+    });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureLevitatingAndShooting) {
+    PlayInView("levitate-and-shoot.json", 960, [](World& w, float) {
+        // The crate lifted from the shelf and the target shot from the other are back where they lie.
+        EXPECT_LT(Vector3::Distance(w.Object("ShootTarget").transform().position(), Vector3(9, 8.5f, 0)),
+                  0.2f);
+        EXPECT_LT(std::abs(w.Object("LiftCrate").transform().position().y - 8.5f), 0.1f);
+        bool shot = false;
+        for (const auto& e : w.Events("audio.oneshot"))
+            shot = shot || e.data["path"] == "event:/Corvel/Corvel_Gun";
+        EXPECT_TRUE(shot);
+    });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCranePuzzle) {
+    PlayInView("crane.json", 1300, [](World& w, float) {
+        // He ended on the shelf by the cage plate.
+        const platform::Bounds b = w.Get<platform::CapsuleCollider>("Player").bounds();
+        EXPECT_GT(b.center.y, 10);
+        EXPECT_LT(std::abs(b.center.x - 32), 2);
+    });
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 herotest::SceneOptions Options() {
     herotest::SceneOptions o = dogtest::Near();
     o.dogX = -1.2f;
-    o.heroExtra = R"(, {"type": "Health"}, {"type": "AudioSource"},
+    o.heroExtra = R"(, {"type": "AudioSource"},
         {"type": "Tuvo", "animator": "Player", "tuvoPos": "Player/TuvoPos", "pickUpSound": "lift",
          "throwSound": "throw"})";
     return o;

@@ -111,7 +111,7 @@ TEST(DogDeathRules, ADogLeftBeyondElevenEightyEndsTheHerosLifeInEveryFrame) {
     // Both held still at the same height: at 1178 the dog is exactly 1180 away.
     for (const Case c : {Case{1170, 0}, Case{1178, 0}, Case{1178.5f, 5}}) {
         Dog d(dogtest::Near(false)); // a dog that is not the hero's: no leash brings it back
-        d.world.Object("Player").AddComponent<Health>()->deadSound = "dead";
+        d.world.Get<Health>("Player").deadSound = "dead";
         d.world.Object("TUVO").AddComponent<tuvoDeathRules>();
         d.world.Get<platform::Rigidbody>("Player").constraints = platform::Freeze::All;
         d.dogBody().constraints = platform::Freeze::All;
@@ -133,7 +133,7 @@ TEST(DogHitZone, AnEnemyStayingInTheDogsTriggerTakesTheHerosHitPoints) {
     for (const char* tag : {"Untagged", "Enemy"}) {
         Dog d(dogtest::Near(), Zone("Wolf", 20, R"({"type": "Rigidbody", "isKinematic": true})",
                                     tag == std::string("Enemy") ? "Enemy" : ""));
-        d.world.Object("Player").AddComponent<Health>()->currentHealth = 3;
+        d.world.Get<Health>("Player").currentHealth = 3;
         d.world.Object("TUVO").AddComponent<TuvoHealth>();
         d.world.Step();
         Put(d, "TUVO", 20);

@@ -127,7 +127,7 @@ TEST_F(CloudSync, EachLoadFailureIsReportedInALaterFrameWithItsStatus) {
         const auto sync = world->Events("savedgame.sync");
         ASSERT_EQ(sync.size(), 1u);
         EXPECT_EQ(sync[0].data, (platform::Json{{"status", Zorvik::Services::StatusName(c.expected)},
-                                                {"event", "loadFailed"}}));
+                                                {"decision", "loadFailed"}}));
 
         // The next title start tries again, once, and takes the cloud copy.
         Script(c.request, "success");
@@ -301,7 +301,7 @@ TEST_F(CloudSyncPlay, ANewerBuildsRecordIsNeverOverwritten) {
     EXPECT_TRUE(Unsynced());
     std::vector<std::string> seen;
     for (const auto& e : world->Events("savedgame.sync"))
-        seen.push_back(e.data["event"].get<std::string>() +
+        seen.push_back(e.data["decision"].get<std::string>() +
                        (e.data.contains("status") ? " " + e.data["status"].get<std::string>() : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"cloudReadOnly", "writeRefused InvalidData"}));
 }
@@ -343,7 +343,7 @@ TEST_F(CloudSyncPlay, NoCommitBeforeTheCloudWasRead) {
     EXPECT_EQ(CoinsIn(Cloud()), 20);
     const auto refused = world->Events("savedgame.sync");
     ASSERT_FALSE(refused.empty());
-    EXPECT_EQ(refused.back().data["event"], "writeRefused");
+    EXPECT_EQ(refused.back().data["decision"], "writeRefused");
     EXPECT_EQ(refused.back().data["status"], "SaveIsClosed");
 }
 
@@ -480,7 +480,7 @@ TEST_F(CloudSyncPlay, AnUnansweredCommitTimesOutAndTheNextRaiseWritesAgain) {
     EXPECT_EQ(facade[0].data, (platform::Json{{"status", "Timeout"},
                                               {"cause", "commit timed out"},
                                               {"request", "writeBinarySave.failed"}}));
-    EXPECT_EQ(world->Events("savedgame.sync").back().data["event"], "writeFailed");
+    EXPECT_EQ(world->Events("savedgame.sync").back().data["decision"], "writeFailed");
     Script("commit", "success");
     BankShards(3);
     world->StepSeconds(1.05);
@@ -580,7 +580,7 @@ TEST_F(CloudSyncPlay, AnUnsyncedDeviceMergesWithTheCloudInsteadOfReplacingIt) {
     EXPECT_EQ(Preferences::GetFloat("x"), 1800.f);
     const auto merged = world->Events("savedgame.sync");
     ASSERT_FALSE(merged.empty());
-    EXPECT_EQ(merged.back().data["event"], "merged");
+    EXPECT_EQ(merged.back().data["decision"], "merged");
     EXPECT_EQ(merged.back().data["position"], "cloud");
     // ...and written up.
     world->StepSeconds(1.05);

@@ -95,6 +95,26 @@ public:
 };
 PLATFORM_REGISTER(HierarchyMover, platform::Behaviour, FIELDS(action, kid, keeper, original))
 
+// Unloads a scene, by name, from its removal callback, and notes whether its own object was freed
+// meanwhile.
+class SceneUnloader : public Behaviour {
+public:
+    std::string label;
+    std::string scene;
+    void OnRemoved() override {
+        Journal().push_back(label + ".removed");
+        Ref<GameObject> self = &gameObject();
+        platform::Engine& e = platform::Engine::Current();
+        for (const auto& s : e.scenes())
+            if (s->name == scene) {
+                e.UnloadScene(s.get());
+                break;
+            }
+        if (!self) Journal().push_back(label + ".freed");
+    }
+};
+PLATFORM_REGISTER(SceneUnloader, platform::Behaviour, FIELDS(label, scene))
+
 struct RemovalTest : ::testing::Test {
     void SetUp() override { Journal().clear(); }
 };
@@ -285,6 +305,68 @@ TEST_F(RemovalTest, ObjectsMovedByARemovalCallbackAreNeverLeftBehindFreed) {
             // The world goes on.
             w.Step(3);
             EXPECT_EQ(GameObject::Find("late(Clone)"), nullptr);
+        }
+        EXPECT_EQ(platform::Object::LiveCount(), before);
+    }
+}
+
+// A removal callback that unloads another scene: the unload waits until the removals under way are done, so
+// nothing is freed while it is still being walked, and every object has its removal call once.
+TEST_F(RemovalTest, AnUnloadFromARemovalCallbackWaitsForTheRemovalsUnderWay) {
+    enum class When { InAFrame, UnloadingOutsideAFrame, AtShutdown };
+    struct Case {
+        const char* name;
+        When when;
+        std::vector<std::string> removed; // removal callbacks, in order
+    };
+    const Case cases[] = {
+        {"destroyed in a frame", When::InAFrame, {"unloader.removed", "second.removed"}},
+        {"its scene unloaded outside a frame",
+         When::UnloadingOutsideAFrame,
+         {"unloader.removed", "first.removed", "second.removed"}},
+        {"at shutdown", When::AtShutdown, {"unloader.removed", "first.removed", "second.removed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal().clear();
+        const size_t before = platform::Object::LiveCount();
+        {
+            World w(R"({"scene": "one", "objects": [
+                {"name": "Unloader", "components": [{"type": "SceneUnloader", "label": "unloader",
+                                                     "scene": "two"}]},
+                {"name": "First", "components": [{"type": "RemovalMark", "label": "first"}]}
+            ]})");
+            w.Load(R"({"scene": "two", "objects": [
+                {"name": "Second", "components": [{"type": "RemovalMark", "label": "second"}]}
+            ]})");
+            w.Step();
+            platform::Engine& e = w.engine();
+            switch (c.when) {
+            case When::InAFrame:
+                platform::Destroy(&w.Object("Unloader"));
+                w.Step();
+                break;
+            case When::UnloadingOutsideAFrame:
+                e.UnloadScene(e.scenes().front().get());
+                EXPECT_TRUE(e.scenes().empty());
+                EXPECT_TRUE(e.objects().empty());
+                break;
+            case When::AtShutdown:
+                break;
+            }
+            if (c.when == When::InAFrame) {
+                ASSERT_EQ(e.scenes().size(), 1u);
+                EXPECT_EQ(e.scenes().front()->name, "one");
+            }
+            if (c.when != When::AtShutdown) {
+                EXPECT_EQ(Only(".removed"), c.removed);
+                EXPECT_TRUE(Only(".freed").empty());
+                EXPECT_TRUE(w.Logs(platform::LogLevel::Warning).empty());
+            }
+        }
+        if (c.when == When::AtShutdown) {
+            EXPECT_EQ(Only(".removed"), c.removed);
+            EXPECT_TRUE(Only(".freed").empty());
         }
         EXPECT_EQ(platform::Object::LiveCount(), before);
     }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Prelude.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/testing/World.h"
 
 using platform::testing::World;
@@ -65,6 +65,22 @@ public:
         co_await WaitUntil([this] {
             if (failWhen()) (void)victim->name; // missing: the condition throws
             return false;
+        });
+        Note("unreachable");
+    }
+    // Its condition stops the routine it belongs to (by its handle or by its name), then holds.
+    std::function<bool()> stopWhen;
+    bool stopByName = false;
+    platform::RoutineHandle self;
+    Routine StopsItselfInItsWait() {
+        Note("waiting");
+        co_await WaitUntil([this] {
+            if (!stopWhen()) return false;
+            if (stopByName)
+                StopRoutine("SelfStopping");
+            else
+                StopRoutine(self);
+            return true;
         });
         Note("unreachable");
     }
@@ -225,6 +241,32 @@ TEST(Routine, AWaitConditionThatThrowsEndsOnlyItsRoutineWithALoggedError) {
         EXPECT_NE(errors[0].message.find("GameObject reference is missing"), std::string::npos);
         EXPECT_NE(errors[0].message.find("routine Waiting)"), std::string::npos) << errors[0].message;
     }
+}
+
+TEST(Routine, AWaitConditionThatStopsItsOwnRoutineEndsItThoughItHolds) {
+    for (const bool onCompletion : {false, true})
+        for (const bool byName : {false, true}) {
+            SCOPED_TRACE(std::string(onCompletion ? "an operation completes" : "the frame's routine pass") +
+                         (byName ? ", stopped by name" : ", stopped by handle"));
+            World w(kScene);
+            auto& s = w.Get<Sequencer>("S");
+            w.Step();
+            platform::SceneOperation op;
+            const int stopFrame = w.frame() + 2;
+            if (onCompletion)
+                s.stopWhen = [&op] { return op.isDone(); };
+            else
+                s.stopWhen = [stopFrame] { return Time::frameCount() >= stopFrame; };
+            s.stopByName = byName;
+            s.self = s.StartRoutine("SelfStopping", s.StopsItselfInItsWait());
+            s.StartRoutine(s.Forever());
+            if (onCompletion) op = platform::SceneManager::UnloadSceneAsync(9); // completes at a frame's end
+            w.Step(3);
+            EXPECT_FALSE(s.IsRunning(s.self));
+            EXPECT_EQ(s.RunningCount("SelfStopping"), 0);
+            EXPECT_EQ(Whats(s.marks), (std::vector<std::string>{"waiting", "tick", "tick", "tick", "tick"}));
+            EXPECT_TRUE(w.Logs(platform::LogLevel::Warning).empty());
+        }
 }
 
 TEST(Routine, DestroyingTheOwnerEndsItsRoutines) {

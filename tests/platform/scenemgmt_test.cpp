@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/Prelude.h"
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
 

@@ -299,3 +299,47 @@ TEST(ClipPlayer, SyncedLayerSharesNormalizedTime) {
 }
 
 } // namespace
+
+namespace {
+
+// A cap that a posed state sinks by 0.3 over a 0.3 s fade and an unposed state leaves where it is.
+const char* kCap = R"({"scene": "anim", "objects": [{"name": "Base", "position": [5, 0, 0], "children": [
+  {"name": "Cap", "position": [0, 1, 0], "components": [{"type": "Animator", "controller": {
+    "parameters": [{"name": "Down"}],
+    "layers": [{"name": "Base",
+      "states": [{"name": "Up", "posed": true, "localPosition": [0, 1, 0]},
+                 {"name": "Down", "posed": true, "localPosition": [0, 0.7, 0]}, {"name": "Loose"}],
+      "transitions": [
+        {"from": "Up", "to": "Down", "duration": 0.3, "conditions": [{"parameter": "Down"}]},
+        {"from": "Down", "to": "Up", "duration": 0, "conditions": [{"parameter": "Down", "when": "false"}]}]}]}}]}]}]})";
+
+} // namespace
+
+TEST(Animator, PosedStatesMoveTheirObjectOverTheFadeAndHoldIt) {
+    World world(kCap);
+    auto& a = world.Get<Animator>("Base/Cap");
+    Transform& cap = world.Object("Base/Cap").transform();
+    world.Step(2);
+    EXPECT_NEAR(cap.position().y, 1, 1e-5);
+    a.SetBool("Down", true);
+    world.Step();  // the transition fires: the fade begins
+    world.Step(4); // 4 of the 9 fade frames
+    EXPECT_NEAR(cap.localPosition().y, 1 - 0.3f * 4 / 9, 1e-4);
+    world.Step(6);
+    EXPECT_EQ(a.currentStateName(0), "Down");
+    EXPECT_NEAR(cap.position().y, 0.7f, 1e-5);
+    EXPECT_NEAR(cap.position().x, 5, 1e-5);
+    // Held there against anything that moves it in between.
+    cap.SetLocalPosition(Vector3(0, 3, 0));
+    world.Step();
+    EXPECT_NEAR(cap.localPosition().y, 0.7f, 1e-5);
+    a.SetBool("Down", false);
+    world.Step();
+    EXPECT_NEAR(cap.localPosition().y, 1, 1e-5);
+    // An unposed state leaves the object alone.
+    a.Play("Loose");
+    world.Step();
+    cap.SetLocalPosition(Vector3(0, 2, 0));
+    world.Step();
+    EXPECT_NEAR(cap.localPosition().y, 2, 1e-5);
+}

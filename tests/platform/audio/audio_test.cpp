@@ -87,6 +87,35 @@ TEST(EventInstance, VolumePauseAndPositionAreKept) {
     EXPECT_EQ(w.Events("audio.pause").size(), 2u);
 }
 
+// Zones set pause and level and stop silent instances in every frame; the trace keeps only the changes.
+TEST(EventInstance, PauseLevelsAndStopsRepeatedInEveryFrameAreTracedOnlyWhenTheyChangeSomething) {
+    World w(kBoxes);
+    w.Step(1);
+    EventInstance m = w.Get<MusicBox>("Music").music;
+    platform::Bus bus = AudioSystem::Get().GetBus("bus:/EP1Music");
+    for (bool paused : {true, true, true, false, false}) {
+        m.SetPaused(paused);
+        m.SetVolume(paused ? 0.5f : 1.f);
+        bus.SetPaused(paused);
+        bus.SetVolume(paused ? 0.2f : 1.f);
+    }
+    EXPECT_EQ(w.Events("audio.pause").size(), 2u);
+    EXPECT_EQ(w.Events("audio.volume").size(), 2u);
+    EXPECT_EQ(w.Events("audio.bus").size(), 4u);
+    // Stopping what is silent or already fading changes nothing; an immediate stop ends the fade.
+    for (int i = 0; i < 3; ++i)
+        m.Stop(StopMode::AllowFadeOut);
+    EXPECT_EQ(m.playbackState(), PlaybackState::Stopping);
+    m.Stop(StopMode::Immediate);
+    m.Stop(StopMode::Immediate);
+    m.Stop(StopMode::AllowFadeOut);
+    EXPECT_EQ(m.playbackState(), PlaybackState::Stopped);
+    EXPECT_EQ(w.Events("audio.stop").size(), 2u);
+    EXPECT_FALSE(m.paused());
+    EXPECT_EQ(m.volume(), 1.f);
+    EXPECT_FALSE(bus.paused());
+}
+
 TEST(EventInstance, AnOwnersRemovalStopsWithFadeAndReleases) {
     World w(kBoxes);
     w.Step(1);

@@ -166,6 +166,25 @@ TEST(Touches, PhasesAndPositionsAcrossFrames) {
     EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
 }
 
+TEST(Touches, AFingerLiftedInOneFrameAndDownInTheNextBeginsAgain) {
+    World world(kEmpty);
+    InputDriver d(world);
+    d.Touch(0, "began", 10, 20);
+    world.Step();
+    d.Touch(0, "ended", 10, 20);
+    world.Step();
+    d.Touch(0, "began", 40, 50); // a quick second tap
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, platform::TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2());
+    d.Touch(0, "cancelled", 40, 50);
+    world.Step();
+    d.Touch(0, "began", 40, 50);
+    world.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, platform::TouchPhase::Began);
+}
+
 // An on-screen stick: registers on enable, unregisters on disable.
 class TestStick : public Behaviour {
 public:

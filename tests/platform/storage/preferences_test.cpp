@@ -17,6 +17,14 @@ using platform::testing::World;
 using platform::testing::WorldOptions;
 namespace fs = std::filesystem;
 
+// Writes a preference as it is switched off and as it goes, as a level's objects do when the game quits.
+class WritesOnTheWayOut : public platform::Behaviour {
+public:
+    void OnDisabled() override { Preferences::SetInt("disabled", 1); }
+    void OnRemoved() override { Preferences::SetInt("removed", 1); }
+};
+PLATFORM_REGISTER(WritesOnTheWayOut, platform::Behaviour)
+
 namespace {
 
 // A data directory that outlives one World, so a second World is a second run of the game.
@@ -55,6 +63,18 @@ TEST_F(TwoRuns, ValuesSurviveARunAndComeBackWithTheirTypes) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1)
         << "one file holds every key";
     EXPECT_TRUE(w->Logs().empty());
+}
+
+TEST_F(TwoRuns, WhatObjectsWriteAsTheGameQuitsIsSaved) {
+    {
+        WorldOptions o;
+        o.userDataDir = dir;
+        World w(R"({"objects": [{"name": "A", "components": [{"type": "WritesOnTheWayOut"}]}]})", o);
+        w.Step(2);
+    }
+    auto w = Run();
+    EXPECT_EQ(Preferences::GetInt("disabled", 0), 1);
+    EXPECT_EQ(Preferences::GetInt("removed", 0), 1);
 }
 
 TEST_F(TwoRuns, WritesAreTracedAndOnlyChangedFramesWrite) {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Prelude.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchControls.h"
 #include "platform/render/Camera.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/PointerReceiver.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenTexture.h"
@@ -134,6 +136,10 @@ TEST(RetainedUi, ScreenPointOntoAWorldSpaceRectangleThroughItsCamera) {
     EXPECT_TRUE(rt.ContainsScreenPoint(Vector2(corner.x, corner.y)));
     Vector3 outside = cam->WorldToScreenPoint(Vector3(2.1f, 0, 10));
     EXPECT_FALSE(rt.ContainsScreenPoint(Vector2(outside.x, outside.y)));
+    // Through a camera its position is a place in the world, not a shift of its screen rectangle.
+    const Rect before = rt.ScreenRect();
+    rt.transform().SetPosition(Vector3(3, 1, 10));
+    EXPECT_EQ(Box(rt.ScreenRect()), Box(before));
     cam->transform().SetRotation(Quaternion::Euler(0, 180, 0)); // facing away: the plane is behind
     EXPECT_FALSE(rt.ScreenPointToLocalPoint(Vector2(640, 360), cam, local));
 }
@@ -263,6 +269,103 @@ TEST(ImmediateGui, DrawListOfTheFrame) {
     world.Get<Overlay>("Fader").SetEnabled(false);
     world.Step();
     EXPECT_TRUE(Gui::drawList().empty());
+}
+
+TEST(RetainedUi, AnElementsOwnPositionMovesItsRectangleAndItsChildrenInPixels) {
+    World world(kMenu);
+    auto& button = world.Get<RectTransform>("Canvas/Resume");
+    world.Object("Canvas/Resume").transform().SetLocalPosition(Vector3(-100, 20, 0));
+    EXPECT_EQ(Box(button.ScreenRect()), Box(Rect(480, 460, 120, 40)));
+    EXPECT_TRUE(button.ContainsScreenPoint(Vector2(490, 470)));
+    EXPECT_FALSE(button.ContainsScreenPoint(Vector2(650, 460)));
+    // A whole page moved out of sight takes its elements with it.
+    world.Object("Canvas").transform().SetPosition(Vector3(0, -999999, 0));
+    EXPECT_LT(button.ScreenRect().y, -900000);
+    EXPECT_EQ(UiEvents::ElementAt(Vector2(490, 470)), nullptr);
+}
+
+// Five buttons on a screen canvas: a column of three at x = 640 (y 500, 400, 300), one to the right of
+// the middle at x = 1000, one far down-left; and a slider below the column.
+const char* kNavigation = R"({"scene": "nav", "objects": [
+  {"name": "Menu", "components": [{"type": "MenuProbe"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+     "sizeDelta": [0, 0]}, {"type": "Canvas"}],
+   "children": [
+     {"name": "Top", "components": [{"type": "RectTransform", "anchoredPosition": [0, 140], "sizeDelta": [200, 40]},
+        {"type": "Button"}]},
+     {"name": "Middle", "components": [{"type": "RectTransform", "anchoredPosition": [0, 40], "sizeDelta": [200, 40]},
+        {"type": "Button", "onClick": [{"target": "Menu", "component": "MenuProbe", "method": "resume"}]}]},
+     {"name": "Bottom", "components": [{"type": "RectTransform", "anchoredPosition": [0, -60], "sizeDelta": [200, 40]},
+        {"type": "Button"}]},
+     {"name": "Right", "components": [{"type": "RectTransform", "anchoredPosition": [360, 40], "sizeDelta": [200, 40]},
+        {"type": "Button"}]},
+     {"name": "Corner", "components": [{"type": "RectTransform", "anchoredPosition": [-600, -340], "sizeDelta": [40, 40]},
+        {"type": "Button"}]},
+     {"name": "Level", "components": [{"type": "RectTransform", "anchoredPosition": [0, -160], "sizeDelta": [200, 20]},
+        {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 1, "onValueChanged": [
+           {"target": "Menu", "component": "MenuProbe", "method": "setVolume"}]}]}]}]})";
+
+TEST(Navigation, TheNearestElementInTheDirectionOfThePushIsSelected) {
+    World world(kNavigation);
+    world.Step();
+    auto& top = world.Object("Canvas/Top");
+    EXPECT_EQ(platform::Navigation::Next(top, Vector2(0, -1)), &world.Object("Canvas/Middle"));
+    EXPECT_EQ(platform::Navigation::Next(top, Vector2(0, 1)), nullptr) << "nothing above";
+    EXPECT_EQ(platform::Navigation::Next(world.Object("Canvas/Middle"), Vector2(1, 0)),
+              &world.Object("Canvas/Right"));
+    EXPECT_EQ(platform::Navigation::Next(world.Object("Canvas/Right"), Vector2(-1, 0)),
+              &world.Object("Canvas/Middle"));
+    // Hidden or switched-off elements are passed over.
+    world.Object("Canvas/Middle").SetActive(false);
+    EXPECT_EQ(platform::Navigation::Next(top, Vector2(0, -1)), &world.Object("Canvas/Bottom"));
+    world.Object("Canvas/Middle").SetActive(true);
+    world.Get<platform::Button>("Canvas/Middle").interactable = false;
+    EXPECT_EQ(platform::Navigation::Next(top, Vector2(0, -1)), &world.Object("Canvas/Bottom"));
+}
+
+TEST(Navigation, ArrowsAndAGamepadStickMoveTheSelectionOncePerPushAndStepASlider) {
+    World world(kNavigation);
+    InputDriver keys(world, InputDriver::Source::Device);
+    UiEvents::SetSelected(&world.Object("Canvas/Top"));
+    auto press = [&](const char* key) {
+        keys.KeyDown(key);
+        world.Step();
+        keys.KeyUp(key);
+        world.Step();
+    };
+    press("down");
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Middle"));
+    press("right");
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Right"));
+    press("left");
+    // Held down, a direction moves once.
+    keys.KeyDown("down");
+    world.Step(10);
+    keys.KeyUp("down");
+    world.Step();
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Bottom"));
+    // The gamepad's stick ("Vertical" is inverted on it: pushed down reads as positive).
+    auto& device = platform::Input::Module();
+    device.SetGamepadAxis(1, 0.9f);
+    world.Step();
+    device.SetGamepadAxis(1, 0);
+    world.Step();
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Level"));
+    // A selected slider steps its value by a tenth of its range.
+    press("left");
+    press("left");
+    EXPECT_FLOAT_EQ(world.Get<platform::Slider>("Canvas/Level").value, 0.6f);
+    EXPECT_FLOAT_EQ(world.Get<MenuProbe>("Menu").volume, 0.6f);
+    // "Submit" clicks what navigation reached.
+    press("up");
+    press("up");
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Middle"));
+    press("return");
+    EXPECT_EQ(world.Get<MenuProbe>("Menu").resumed, 1);
+    // Without a selection, or with one hidden, nothing moves.
+    world.Object("Canvas/Middle").SetActive(false);
+    press("down");
+    EXPECT_EQ(UiEvents::selected(), &world.Object("Canvas/Middle"));
 }
 
 } // namespace

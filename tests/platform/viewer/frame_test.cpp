@@ -1,4 +1,5 @@
-// Offscreen frames: a coloured box through the main camera, and a half-alpha overlay darkening it.
+// Offscreen frames: a coloured box through the main camera, a half-alpha overlay darkening it, a text
+// drawn at its colour's alpha, and the frame round the selected element.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -8,6 +9,8 @@
 
 #include "platform/testing/World.h"
 #include "platform/ui/ScreenTexture.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiEvents.h"
 #include "platform/viewer/FrameRenderer.h"
 
 namespace {
@@ -106,6 +109,59 @@ TEST(Frame, ShapesReachingIntoTheViewAreDrawnWhereTheyReach) {
         EXPECT_EQ(p.r > 150 && p.g < 50, row.red) << p.r << " " << p.g << " " << p.b;
         SDL_FreeSurface(frame);
     }
+}
+
+TEST(Frame, TheSelectedElementIsFramedSoThatNavigationShows) {
+    // A button of 100 x 40 at the centre of the 320 x 180 picture: from the top, y 70 to 110.
+    platform::testing::World w(R"({"objects": [
+        {"name": "mainCamera", "tag": "MainCamera", "components": [{"type": "Camera",
+            "backgroundColor": [0.5, 0.5, 0.5, 1]}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+            "sizeDelta": [0, 0]}, {"type": "Canvas"}],
+         "children": [{"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [100, 40]},
+            {"type": "Image", "color": [0, 0, 1, 1]}, {"type": "Button"}]}]}]})");
+    w.Step();
+    auto framed = [&](const std::string& name) {
+        SDL_Surface* s = IMG_Load(Render(w, name).c_str());
+        EXPECT_NE(s, nullptr);
+        if (!s) return false;
+        const Pixel above = At(s, 160, 68), inside = At(s, 160, 90);
+        EXPECT_EQ(inside.b, w.Object("Canvas/Button").activeSelf() ? 255 : 128);
+        SDL_FreeSurface(s);
+        return above.r > 200 && above.g > 180 && above.b < 110;
+    };
+    EXPECT_FALSE(framed("plain.png"));
+    platform::UiEvents::SetSelected(&w.Object("Canvas/Button"));
+    EXPECT_TRUE(framed("selected.png"));
+    w.Object("Canvas/Button").SetActive(false);
+    EXPECT_FALSE(framed("hidden.png"));
+}
+
+TEST(Frame, AFadingTextIsDrawnWithItsColoursAlpha) {
+    platform::testing::World w(R"({"objects": [
+        {"name": "mainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                           "sizeDelta": [0, 0]}, {"type": "Canvas"}],
+         "children": [{"name": "Logo", "components": [{"type": "RectTransform", "sizeDelta": [300, 160]},
+             {"type": "Text", "text": "MMM", "fontSize": 90, "alignment": "middleCenter"}]}]}]})");
+    w.Step();
+    auto brightest = [&](float alpha) {
+        w.Get<platform::Text>("Canvas/Logo").color = platform::Color(1, 1, 1, alpha);
+        SDL_Surface* loaded = IMG_Load(Render(w, "text.png").c_str());
+        EXPECT_NE(loaded, nullptr);
+        if (!loaded) return -1;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        int best = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                best = std::max<int>(best, static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4]);
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(loaded);
+        return best;
+    };
+    EXPECT_GT(brightest(1), 240);
+    EXPECT_NEAR(brightest(0.5f), 128, 4);
+    EXPECT_EQ(brightest(0), 0);
 }
 
 TEST(Frame, AnUnwritablePathIsReportedAndNoFileIsLeft) {

@@ -1,4 +1,4 @@
-#include "platform/scene/SceneManager.h"
+#include "platform/runtime/SceneManager.h"
 
 #include <vector>
 
@@ -179,8 +179,9 @@ private:
     std::vector<Unload> unloads_;
 };
 
-[[maybe_unused]] const bool registered = ModuleRegistry::Add(
-    {"scene management", -100, [](Engine& e) { return std::make_unique<SceneManagement>(e); }});
+[[maybe_unused]] const bool registered =
+    ModuleRegistry::Add({"scene management", ModuleOrder::SceneManagement,
+                         [](Engine& e) { return std::make_unique<SceneManagement>(e); }});
 
 SceneManagement& M() {
     auto* m = Engine::Current().module<SceneManagement>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -8,13 +9,21 @@
 
 namespace platform {
 
-// What a suspended routine waits for.
+// What a suspended routine waits for. The waits below record what they ask for; the routine scheduler,
+// which knows the clock, stamps the frame and the game time when the routine suspends.
 struct RoutineWait {
     enum class Kind { None, Seconds, Frame, Step, Until, Child };
     Kind kind = Kind::None;
-    double until = 0;                // game time, for Seconds
-    int startFrame = 0;              // a wait never ends in the frame it began
+    double seconds = 0;              // for Seconds, as asked
+    double until = 0;                // for Seconds: the game time it ends at (stamped)
+    int startFrame = 0;              // a wait never ends in the frame it began (stamped)
     std::function<bool()> predicate; // for Until
+};
+
+// Handle to one running routine instance.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
 };
 
 // A timed routine: a member function of a behaviour returning Routine that co_awaits WaitSeconds,
@@ -76,6 +85,13 @@ private:
 struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
+
+protected:
+    static void Record(Routine::Handle h, RoutineWait::Kind kind) {
+        RoutineWait w;
+        w.kind = kind;
+        h.promise().wait = std::move(w);
+    }
 };
 
 // Game-time seconds: resumes in the first frame whose game time is at least now + seconds, after that
@@ -83,24 +99,30 @@ struct WaitBase {
 struct WaitSeconds : WaitBase {
     double seconds;
     explicit WaitSeconds(double s) : seconds(s) {}
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const {
+        Record(h, RoutineWait::Kind::Seconds);
+        h.promise().wait.seconds = seconds;
+    }
 };
 
 // Resumes in the next frame, after its per-frame calls.
 struct NextFrame : WaitBase {
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const { Record(h, RoutineWait::Kind::Frame); }
 };
 
 // Resumes after the next physics step's contact callbacks.
 struct WaitStep : WaitBase {
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const { Record(h, RoutineWait::Kind::Step); }
 };
 
 // Resumes in the first later frame (after its per-frame calls) in which the predicate holds.
 struct WaitUntil : WaitBase {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h) const {
+        Record(h, RoutineWait::Kind::Until);
+        h.promise().wait.predicate = predicate;
+    }
 };
 
 } // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace platform {
 

@@ -1,0 +1,3 @@
+#include "flow/findScripts.h"
+
+PLATFORM_REGISTER(findScripts, platform::Behaviour)

@@ -1,0 +1,3 @@
+#include "flow/firefly.h"
+
+PLATFORM_REGISTER(firefly, platform::Behaviour)

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/Prelude.h"
+
+// An empty component that scenes may carry.
+class firefly : public Behaviour {};

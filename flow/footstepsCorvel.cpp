@@ -1,0 +1,3 @@
+#include "flow/footstepsCorvel.h"
+
+PLATFORM_REGISTER(footstepsCorvel, platform::Behaviour)

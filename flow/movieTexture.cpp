@@ -1,0 +1,3 @@
+#include "flow/movieTexture.h"
+
+PLATFORM_REGISTER(movieTexture, platform::Behaviour)

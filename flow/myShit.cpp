@@ -1,0 +1,3 @@
+#include "flow/myShit.h"
+
+PLATFORM_REGISTER(myShit, platform::Behaviour)

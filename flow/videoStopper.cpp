@@ -1,0 +1,3 @@
+#include "flow/videoStopper.h"
+
+PLATFORM_REGISTER(videoStopper, platform::Behaviour)

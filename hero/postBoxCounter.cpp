@@ -1,0 +1,3 @@
+#include "hero/postBoxCounter.h"
+
+PLATFORM_REGISTER(postBoxCounter, platform::Behaviour, FIELDS(postboxesOpened, savedPostBoxes))

@@ -1,0 +1,24 @@
+#pragma once
+// The demo level started as a continue from its first checkpoint, so the hero has control from the first
+// frame: a fresh data directory would make it a new game, which opens with the intro fall.
+#include <memory>
+#include <string>
+
+#include "SourceDir.h"
+#include "platform/storage/Preferences.h"
+#include "platform/testing/World.h"
+
+namespace herotest {
+
+inline std::unique_ptr<platform::testing::World> DemoFromItsStart() {
+    auto w = std::make_unique<platform::testing::World>();
+    platform::Preferences::SetInt("canload", 1);
+    platform::Preferences::SetInt("loadChapter", -1);
+    platform::Preferences::SetFloat("x", 0);
+    platform::Preferences::SetFloat("y", 1);
+    platform::Preferences::SetFloat("z", 0);
+    w->LoadFile(std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json");
+    return w;
+}
+
+} // namespace herotest

@@ -1,0 +1,3 @@
+#include "world/SchnitzleHit.h"
+
+PLATFORM_REGISTER(SchnitzleHit, platform::Behaviour)

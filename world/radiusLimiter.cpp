@@ -1,0 +1,3 @@
+#include "world/radiusLimiter.h"
+
+PLATFORM_REGISTER(radiusLimiter, platform::Behaviour)

@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/Prelude.h"
+
+// Scenes may carry it; it does nothing.
+class radiusLimiter : public Behaviour {};

@@ -1,0 +1,3 @@
+#include "world/secondLoc.h"
+
+PLATFORM_REGISTER(secondLoc, platform::Behaviour)

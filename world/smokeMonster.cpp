@@ -1,0 +1,3 @@
+#include "world/smokeMonster.h"
+
+PLATFORM_REGISTER(smokeMonster, platform::Behaviour, FIELDS(animator))

@@ -1,0 +1,3 @@
+#include "world/turnToRag.h"
+
+PLATFORM_REGISTER(turnToRag, platform::Behaviour)
