@@ -10,15 +10,25 @@
 
 namespace herotest {
 
-inline std::unique_ptr<platform::testing::World> DemoFromItsStart() {
+// A level of data/scenes/ started as a continue at (x, 1, 0), as if saved there.
+inline std::unique_ptr<platform::testing::World> LevelFrom(const std::string& sceneFile, float x) {
     auto w = std::make_unique<platform::testing::World>();
     platform::Preferences::SetInt("canload", 1);
     platform::Preferences::SetInt("loadChapter", -1);
-    platform::Preferences::SetFloat("x", 0);
+    platform::Preferences::SetFloat("x", x);
     platform::Preferences::SetFloat("y", 1);
     platform::Preferences::SetFloat("z", 0);
-    w->LoadFile(std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json");
+    w->LoadFile(std::string(CORVEL_SOURCE_DIR) + "/data/scenes/" + sceneFile);
     return w;
+}
+
+inline std::unique_ptr<platform::testing::World> DemoFromItsStart() {
+    return LevelFrom("demo.json", 0);
+}
+
+// The puzzle level, started as a continue at x.
+inline std::unique_ptr<platform::testing::World> PuzzlesFrom(float x) {
+    return LevelFrom("puzzles.json", x);
 }
 
 } // namespace herotest

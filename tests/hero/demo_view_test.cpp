@@ -83,11 +83,12 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 }
 #endif
 
-// Plays a script through the demo level and checks in every frame that the hero's body is in both
-// pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the picture is
-// clear. `check` sees the world at the end.
-void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check) {
-    auto w = herotest::DemoFromItsStart();
+// Plays a script through a level (the demo level unless told) and checks in every frame that the hero's body
+// is in both pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while the
+// picture is clear. `check` sees the world at the end.
+void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
+                const std::string& sceneFile = "demo.json") {
+    auto w = herotest::LevelFrom(sceneFile, 0);
     const auto script = platform::InputScript::ParseFile(kRoot + "/data/scripts/" + scriptFile);
     std::vector<Picture> pictures;
     pictures.emplace_back(320, 180);
@@ -193,6 +194,17 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCranePuzzle) {
         EXPECT_GT(b.center.y, 10);
         EXPECT_LT(std::abs(b.center.x - 32), 2);
     });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughThePuzzleLevel) {
+    PlayInView(
+        "run-right.json", 1400,
+        [](World& w, float furthest) {
+            // He ran the whole level, to the wall at its end.
+            EXPECT_GT(furthest, 295);
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 295);
+        },
+        "puzzles.json");
 }
 
 } // namespace
