@@ -43,6 +43,18 @@ int64_t& BehaviourContactCalls() {
     return g_behaviourCalls;
 }
 
+namespace {
+struct PlainScreen {
+    int width = 1280;
+};
+PlainScreen g_screen;
+PlainScreen* g_screenPointer = &g_screen;
+} // namespace
+
+int PlainScreenWidth() {
+    return g_screenPointer->width;
+}
+
 int64_t PlainReceiver::calls = 0;
 void PlainReceiver::OnContact(int, PlainReceiver&) {
     ++calls;

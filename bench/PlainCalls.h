@@ -32,4 +32,7 @@ struct PlainReceiver {
     static int64_t calls;
 };
 
+// A value reached through a pointer held in another translation unit: the plain side of a module lookup.
+int PlainScreenWidth();
+
 } // namespace bench

@@ -10,6 +10,7 @@
 #include "bench/BenchReport.h"
 #include "bench/PlainCalls.h"
 #include "platform/Prelude.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -73,6 +74,30 @@ void Core_DispatchRatio(benchmark::State& state) {
                        "dispatch", "plain");
 }
 BENCHMARK(Core_DispatchRatio)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+
+// A facade's lookup of its module (the screen's size, as a camera reads it) against a plain call that reads
+// the value through a pointer another translation unit holds.
+void Core_ModuleLookupRatio(benchmark::State& state) {
+    constexpr int kCalls = 100000;
+    auto e = MakeEngine();
+    e->Frame(kFrame);
+    bench::Side ours, plain;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        ours.Time([&] {
+            for (int i = 0; i < kCalls; ++i)
+                sum += platform::Screen::width();
+        });
+        plain.Time([&] {
+            for (int i = 0; i < kCalls; ++i)
+                sum += bench::PlainScreenWidth();
+        });
+    }
+    benchmark::DoNotOptimize(sum);
+    const double calls = static_cast<double>(ours.sections()) * kCalls;
+    bench::ReportRatio(state, "ratio", ours.seconds(), plain.seconds(), "lookup", "plain", calls);
+}
+BENCHMARK(Core_ModuleLookupRatio)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 
 // Target: under 0.5 s for 10,000 objects.
 void Core_Load10kObjectScene(benchmark::State& state) {
