@@ -1,8 +1,8 @@
 // A frame of the demo level, and of a level-sized one (the demo with platforms, crates and zones), against
 // the physics steps inside that same frame: the figure is the frame's cost over its physics steps'. The
-// hero runs to and fro on the ground before the checkpoint, so the timed frames hold no death and write no
-// data (the benchmark fails if a file in the data directory changed). Run: build/corvel_bench
-// --benchmark_filter=Hero
+// hero runs to and fro on the ground between the first checkpoint and the first shard, so the timed frames
+// hold no death and write no data (the benchmark fails if a file in the data directory changed).
+// Run: build/corvel_bench --benchmark_filter=Hero
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,8 +20,15 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 30.0;
-// Frames each way: he turns before the checkpoint ahead and the dog behind.
-constexpr int kLeg = 45;
+// A new game's intro (the hero has no control until it ends), then a run ahead past the first checkpoint
+// and the dog, then legs to and fro between them and the first shard (x from about 3.5 to 10).
+constexpr int kIntro = 170, kAhead = 35, kLeg = 24;
+
+float Axis(int frame) {
+    if (frame < kIntro) return 0.f;
+    if (frame < kIntro + kAhead) return 1.f;
+    return (frame - kIntro - kAhead) / kLeg % 2 ? 1.f : -1.f;
+}
 
 void FrameRatio(benchmark::State& state, const platform::Json& scene) {
     platform::EngineOptions o;
@@ -33,10 +40,10 @@ void FrameRatio(benchmark::State& state, const platform::Json& scene) {
     Transform& hero = GameObject::Find("Player")->transform();
     int frame = 0;
     auto run = [&] {
-        platform::TouchControls::Module().ScriptAxis("Horizontal", (frame++ / kLeg) % 2 ? -1.f : 1.f);
+        platform::TouchControls::Module().ScriptAxis("Horizontal", Axis(frame++));
         engine.Frame(kFrame);
     };
-    for (int i = 0; i < 2 * kLeg; ++i)
+    for (int i = 0; i < kIntro + kAhead + 2 * kLeg; ++i)
         run();
     const auto files = bench::DataFiles(data);
     float lo = hero.position().x, hi = lo;
