@@ -13,7 +13,7 @@ Clock::time_point g_start;
 Clock::duration g_total{};
 long g_steps = 0;
 
-// The physics module's order is 100; these run just before and just after it.
+// The physics module is the only one with work in the step phase: these run first and last in it.
 struct Before : platform::EngineModule {
     void PhysicsStep(double) override { g_start = Clock::now(); }
 };
@@ -25,14 +25,14 @@ struct After : platform::EngineModule {
 };
 
 [[maybe_unused]] const bool registered =
-    platform::ModuleRegistry::Add({"bench step start", 99,
+    platform::ModuleRegistry::Add({"bench step start", platform::ModuleOrder::Input - 1,
                                    [](platform::Engine&) -> std::unique_ptr<platform::EngineModule> {
                                        return std::make_unique<Before>();
                                    }}) &&
-    platform::ModuleRegistry::Add(
-        {"bench step end", 101, [](platform::Engine&) -> std::unique_ptr<platform::EngineModule> {
-             return std::make_unique<After>();
-         }});
+    platform::ModuleRegistry::Add({"bench step end", platform::ModuleOrder::Game + 1000,
+                                   [](platform::Engine&) -> std::unique_ptr<platform::EngineModule> {
+                                       return std::make_unique<After>();
+                                   }});
 
 } // namespace
 

@@ -87,7 +87,9 @@ PreferenceStore::PreferenceStore(Engine& engine)
 }
 
 void PreferenceStore::Load() {
-    // A write that died before its rename left its temporary file; the store file itself is whole.
+    // A write that died before its rename left its temporary file; the store file itself is whole. Writes
+    // still under way (another engine's) finish first: their temporaries are not leftovers.
+    BackgroundWriter::Shared().Flush();
     for (const std::string& gone : AtomicFile::RemoveLeftovers(path_))
         Trace::Emit("prefs.leftoverRemoved", Json{{"path", gone}});
     std::vector<std::string> badEntries;

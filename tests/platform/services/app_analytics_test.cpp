@@ -219,21 +219,23 @@ TEST(Application, ThePlatformKindIsASetting) {
 
 namespace {
 
-// Holds the background writer, as a slow disk would, until opened (at the latest when it goes).
+// Holds the background writer, as a slow disk would, from Hold() until opened (at the latest when it goes).
+// An engine's start waits for the writer, so it holds only once the engine is made.
 class WriterGate {
 public:
-    WriterGate() {
-        platform::BackgroundWriter::Shared().Post([f = opened_.get_future().share()] { f.wait(); });
-    }
     ~WriterGate() { Open(); }
+    void Hold() {
+        platform::BackgroundWriter::Shared().Post([f = opened_.get_future().share()] { f.wait(); });
+        held_ = true;
+    }
     void Open() {
-        if (!open_) opened_.set_value();
+        if (held_ && !open_) opened_.set_value();
         open_ = true;
     }
 
 private:
     std::promise<void> opened_;
-    bool open_ = false;
+    bool held_ = false, open_ = false;
 };
 
 int StoredInt(const std::string& file, const std::string& key) {
@@ -259,6 +261,7 @@ TEST(BackgroundWrites, FramesDoNotWaitForTheDiskAndTheWritesLandInTheirOrder) {
     std::vector<std::pair<int, size_t>> seen; // what the disk held after each frame's writes
     {
         WriterGate gate;
+        gate.Hold();
         for (int i = 1; i <= 4; ++i) {
             platform::Preferences::SetInt("n", i);
             Analytics::CustomEvent("E", {{"i", i}});
@@ -282,25 +285,26 @@ TEST(BackgroundWrites, TheEngineWaitsForTheWritesWhenItStops) {
     const platform::testing::TempDir dir("corvel-bg");
     WorldOptions o;
     o.userDataDir = dir.path();
+    WriterGate gate; // outlives the engine
     std::thread opener;
     {
-        auto gate = std::make_shared<WriterGate>();
         World w(o);
+        gate.Hold();
         platform::Preferences::SetInt("n", 7);
         Analytics::CustomEvent("Last", {});
         w.Step(1);
         // Opened only after the engine began to stop, which must wait for it.
-        opener = std::thread([gate] {
+        opener = std::thread([&gate] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            gate->Open();
+            gate.Open();
         });
         platform::Preferences::SetInt("n", 8); // no frame after this: written as the engine stops
     }
+    opener.join();
     EXPECT_EQ(StoredInt(dir / "preferences.json", "n"), 8);
     auto lines = Lines(dir / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(platform::Json::parse(lines[0])["name"], "Last");
-    opener.join();
 }
 
 // A write that fails off the frame is logged at the next frame end after it failed; an explicit save
@@ -313,6 +317,7 @@ TEST(BackgroundWrites, AWriteThatFailsOffTheFrameIsStillReported) {
     World w(o);
     {
         WriterGate gate;
+        gate.Hold();
         platform::AtomicFile::SimulateCrashBeforeRename(1);
         platform::Preferences::SetInt("n", 1);
         Analytics::CustomEvent("Lost", {});
