@@ -1,11 +1,13 @@
 // The animation pass in a level-sized world: a frame of 2,000 plain objects without animators, and the same
 // frame with 50 animated characters (two-layer machines with transitions). The figure is the ratio of the
 // two, measured in one run: the pass should cost per animator, not per object in the world.
+// Run: build/corvel_bench --benchmark_filter=Anim
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/BenchReport.h"
 #include "platform/runtime/Engine.h"
 
 namespace {
@@ -41,20 +43,28 @@ std::unique_ptr<platform::Engine> MakeWorld(int animated) {
     return engine;
 }
 
-void Frames(benchmark::State& state, int animated) {
+// Engines are measured one after the other (one engine is current at a time), in equal runs of frames.
+double SecondsPerFrame(int animated, int frames) {
     auto engine = MakeWorld(animated);
-    for (auto _ : state)
-        engine->Frame(1.0 / 30.0);
+    engine->Frame(1.0 / 30.0);
+    bench::Side side;
+    side.Time([&] {
+        for (int i = 0; i < frames; ++i)
+            engine->Frame(1.0 / 30.0);
+    });
+    return side.seconds() / frames;
 }
 
-void BM_FrameWithoutAnimators(benchmark::State& state) {
-    Frames(state, 0);
+void Anim_FrameRatio(benchmark::State& state) {
+    constexpr int kFrames = 200;
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        without += SecondsPerFrame(0, kFrames);
+        with += SecondsPerFrame(kAnimated, kFrames);
+    }
+    const double n = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, "ratio", with / n, without / n, "with_animators", "without");
 }
-void BM_FrameWith50Animators(benchmark::State& state) {
-    Frames(state, kAnimated);
-}
-
-BENCHMARK(BM_FrameWithoutAnimators);
-BENCHMARK(BM_FrameWith50Animators);
+BENCHMARK(Anim_FrameRatio)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 
 } // namespace

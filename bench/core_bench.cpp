@@ -7,40 +7,21 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchReport.h"
+#include "bench/PlainCalls.h"
 #include "platform/Prelude.h"
+#include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {
-
-class EmptyUpdate : public Behaviour {
-public:
-    int ticks = 0;
-    void OnUpdate() override { benchmark::DoNotOptimize(ticks); }
-};
-PLATFORM_REGISTER(EmptyUpdate, platform::Behaviour, FIELDS(ticks))
-
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-// As large as a behaviour, so the ratio measures the dispatch rather than the size of the objects walked.
-struct PlainDerived : PlainBase {
-    int ticks = 0;
-    char payload[sizeof(EmptyUpdate) - sizeof(PlainBase) - sizeof(int)] = {};
-    // Not inlined, so the loop makes the calls it stands for instead of folding them away.
-    [[gnu::noinline]] void Update() override { benchmark::DoNotOptimize(ticks); }
-};
-static_assert(sizeof(PlainDerived) == sizeof(EmptyUpdate));
-
-constexpr int kCount = 10000;
 
 platform::Json ManyObjects(int n) {
     platform::Json objects = platform::Json::array();
     for (int i = 0; i < n; ++i)
         objects.push_back({{"name", "Object" + std::to_string(i)},
                            {"position", {i * 0.5, 0, 0}},
-                           {"components", {{{"type", "EmptyUpdate"}, {"ticks", i}}}}});
+                           {"components", {{{"type", bench::UpdateTypeName(i)}, {"ticks", i}}}}});
     return {{"objects", objects}};
 }
 
@@ -50,69 +31,78 @@ std::unique_ptr<platform::Engine> MakeEngine() {
     return std::make_unique<platform::Engine>(o);
 }
 
-void Core_Frame10kEmptyUpdates(benchmark::State& state) {
-    auto engine = MakeEngine();
-    engine->LoadSceneJson(ManyObjects(kCount), "bench.json");
-    engine->Frame(1.0 / 30.0); // starts
-    for (auto _ : state)
-        engine->Frame(1.0 / 30.0);
-}
-BENCHMARK(Core_Frame10kEmptyUpdates)->Unit(benchmark::kMicrosecond);
+constexpr double kFrame = 1.0 / 30.0;
 
-void Core_PlainLoop10kVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kCount; ++i)
-        items.push_back(std::make_unique<PlainDerived>());
-    for (auto _ : state)
-        for (auto& p : items)
-            p->Update();
-}
-BENCHMARK(Core_PlainLoop10kVirtualCalls)->Unit(benchmark::kMicrosecond);
-
-// All in one run, so the ratio is the figure (target: at most 3). The behaviours' share of a frame is the
-// frame with them less the same frame of an empty scene (the facilities' own fixed cost).
-double SecondsPerFrame(platform::Engine& e, int frames) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        e.Frame(1.0 / 30.0);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
-}
-
+// A frame of n behaviours of four types against a loop of n virtual calls on four plain types of the same
+// sizes in the same order, both defined in another translation unit. The behaviours' share of a frame is
+// the frame less the same frame of an empty scene (the facilities' own fixed cost). The two sides take
+// turns in chunks of frames, so that machine noise hits them alike.
 void Core_DispatchRatio(benchmark::State& state) {
-    constexpr int kFrames = 2000;
-    std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kCount; ++i)
-        items.push_back(std::make_unique<PlainDerived>());
-    double frame = 0, empty = 0, plain = 0;
-    for (auto _ : state) {
-        {
-            auto e = MakeEngine();
-            e->Frame(1.0 / 30.0);
-            empty = SecondsPerFrame(*e, kFrames);
-        }
-        {
-            auto e = MakeEngine();
-            e->LoadSceneJson(ManyObjects(kCount), "bench.json");
-            e->Frame(1.0 / 30.0);
-            frame = SecondsPerFrame(*e, kFrames);
-        }
-        auto t0 = std::chrono::steady_clock::now();
-        for (int f = 0; f < kFrames; ++f)
-            for (auto& p : items)
-                p->Update();
-        plain = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kFrames;
+    const int n = static_cast<int>(state.range(0));
+    constexpr int kChunk = 10, kEmptyFrames = 2000;
+    bench::Side empty;
+    {
+        auto e = MakeEngine();
+        e->Frame(kFrame);
+        empty.Time([&] {
+            for (int f = 0; f < kEmptyFrames; ++f)
+                e->Frame(kFrame);
+        });
     }
-    state.counters["frame_us"] = frame * 1e6;
-    state.counters["empty_frame_us"] = empty * 1e6;
-    state.counters["plain_us"] = plain * 1e6;
-    state.counters["ratio"] = plain > 0 ? (frame - empty) / plain : 0;
+    auto e = MakeEngine();
+    e->LoadSceneJson(ManyObjects(n), "bench.json");
+    e->Frame(kFrame); // starts them
+    std::vector<std::unique_ptr<bench::PlainBase>> items;
+    for (int i = 0; i < n; ++i)
+        items.push_back(bench::MakePlain(i));
+    bench::Side ours, plain;
+    for (auto _ : state) {
+        ours.Time([&] {
+            for (int f = 0; f < kChunk; ++f)
+                e->Frame(kFrame);
+        });
+        plain.Time([&] {
+            for (int f = 0; f < kChunk; ++f)
+                for (auto& p : items)
+                    p->Update();
+        });
+    }
+    const double frames = static_cast<double>(ours.sections()) * kChunk;
+    const double emptyFrame = empty.seconds() / kEmptyFrames;
+    state.counters["empty_frame_us"] = emptyFrame * 1e6;
+    bench::ReportRatio(state, "ratio", ours.seconds() / frames - emptyFrame, plain.seconds() / frames,
+                       "dispatch", "plain");
 }
-BENCHMARK(Core_DispatchRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Core_DispatchRatio)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
+
+// A facade's lookup of its module (the screen's size, as a camera reads it) against a plain call that reads
+// the value through a pointer another translation unit holds.
+void Core_ModuleLookupRatio(benchmark::State& state) {
+    constexpr int kCalls = 100000;
+    auto e = MakeEngine();
+    e->Frame(kFrame);
+    bench::Side ours, plain;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        ours.Time([&] {
+            for (int i = 0; i < kCalls; ++i)
+                sum += platform::Screen::width();
+        });
+        plain.Time([&] {
+            for (int i = 0; i < kCalls; ++i)
+                sum += bench::PlainScreenWidth();
+        });
+    }
+    benchmark::DoNotOptimize(sum);
+    const double calls = static_cast<double>(ours.sections()) * kCalls;
+    bench::ReportRatio(state, "ratio", ours.seconds(), plain.seconds(), "lookup", "plain", calls);
+}
+BENCHMARK(Core_ModuleLookupRatio)->Unit(benchmark::kMillisecond)->Apply(bench::Repeated);
 
 // Target: under 0.5 s for 10,000 objects.
 void Core_Load10kObjectScene(benchmark::State& state) {
     auto engine = MakeEngine();
-    platform::Json doc = ManyObjects(kCount);
+    platform::Json doc = ManyObjects(10000);
     for (auto _ : state) {
         platform::Scene* s = engine->LoadSceneJson(doc, "bench.json");
         state.PauseTiming();

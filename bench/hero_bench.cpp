@@ -1,52 +1,78 @@
-// One frame of the demo level (the hero running on his motor, life control, the camera and its zone,
-// physics included) against one physics step of the same world alone. The figure is the ratio, measured
-// in one run. Run: build/corvel_bench --benchmark_filter=Hero
+// A frame of the demo level, and of a level-sized one (the demo with platforms, crates and zones), against
+// the physics steps inside that same frame: the figure is the frame's cost over its physics steps'. The
+// hero runs to and fro on the ground between the first checkpoint and the first shard, so the timed frames
+// hold no death and write no data (the benchmark fails if a file in the data directory changed).
+// Run: build/corvel_bench --benchmark_filter=Hero
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "SourceDir.h"
+#include "bench/BenchLevel.h"
+#include "bench/BenchReport.h"
+#include "bench/StepTimer.h"
 #include "platform/Prelude.h"
 #include "platform/input/TouchControls.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/runtime/Engine.h"
 
 namespace {
 
-void Hero_DemoFrameAgainstPhysicsStep(benchmark::State& state) {
-    platform::EngineOptions o;
-    o.userDataDir = (std::filesystem::temp_directory_path() / "corvel-bench").string();
-    platform::Engine engine(o);
-    engine.LoadSceneFile(std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json");
-    platform::TouchControls::Module().ScriptAxis("Horizontal", 1);
-    auto* physics = engine.module<platform::PhysicsWorld>();
-    Transform& hero = GameObject::Find("Player")->transform();
-    for (int i = 0; i < 30; ++i)
-        engine.Frame(1.0 / 30.0);
-    double frameTime = 0, stepTime = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        // Keep him on the ground: back to the start before he runs off its end.
-        if (++n % 300 == 0) {
-            state.PauseTiming();
-            hero.SetPosition(Vector3(0, 1, 0));
-            state.ResumeTiming();
-        }
-        auto t0 = std::chrono::steady_clock::now();
-        engine.Frame(1.0 / 30.0);
-        auto t1 = std::chrono::steady_clock::now();
-        physics->PhysicsStep(0.02);
-        auto t2 = std::chrono::steady_clock::now();
-        frameTime += std::chrono::duration<double>(t1 - t0).count();
-        stepTime += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["frame_us"] = frameTime / iterations * 1e6;
-    state.counters["physics_step_us"] = stepTime / iterations * 1e6;
-    state.counters["ratio"] = stepTime > 0 ? frameTime / stepTime : 0;
+constexpr double kFrame = 1.0 / 30.0;
+// A new game's intro (the hero has no control until it ends), then a run ahead past the first checkpoint
+// and the dog, then legs to and fro between them and the first shard (x from about 3.5 to 10).
+constexpr int kIntro = 170, kAhead = 35, kLeg = 24;
+
+float Axis(int frame) {
+    if (frame < kIntro) return 0.f;
+    if (frame < kIntro + kAhead) return 1.f;
+    return (frame - kIntro - kAhead) / kLeg % 2 ? 1.f : -1.f;
 }
-BENCHMARK(Hero_DemoFrameAgainstPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void FrameRatio(benchmark::State& state, const platform::Json& scene) {
+    platform::EngineOptions o;
+    const std::string data = (std::filesystem::temp_directory_path() / "corvel-bench-frame").string();
+    std::filesystem::remove_all(data);
+    o.userDataDir = data;
+    platform::Engine engine(o);
+    engine.LoadSceneJson(scene, std::string(CORVEL_SOURCE_DIR) + "/data/scenes/demo.json");
+    Transform& hero = GameObject::Find("Player")->transform();
+    int frame = 0;
+    auto run = [&] {
+        platform::TouchControls::Module().ScriptAxis("Horizontal", Axis(frame++));
+        engine.Frame(kFrame);
+    };
+    for (int i = 0; i < kIntro + kAhead + 2 * kLeg; ++i)
+        run();
+    const auto files = bench::DataFiles(data);
+    float lo = hero.position().x, hi = lo;
+    bench::Side frames;
+    const double physics0 = bench::PhysicsStepSeconds();
+    const long steps0 = bench::PhysicsSteps();
+    for (auto _ : state) {
+        frames.Time(run);
+        lo = std::min(lo, hero.position().x);
+        hi = std::max(hi, hero.position().x);
+    }
+    const double physics = bench::PhysicsStepSeconds() - physics0;
+    if (bench::DataFiles(data) != files) state.SkipWithError("the timed frames wrote to the data directory");
+    const double n = static_cast<double>(state.iterations());
+    bench::ReportRatio(state, "ratio", frames.seconds(), physics, "frame", "physics", n);
+    state.counters["steps_per_frame"] = static_cast<double>(bench::PhysicsSteps() - steps0) / n;
+    state.counters["objects"] = static_cast<double>(engine.objects().size());
+    state.counters["hero_min_x"] = lo;
+    state.counters["hero_max_x"] = hi;
+}
+
+void Hero_DemoFrameRatio(benchmark::State& state) {
+    FrameRatio(state, bench::LevelScene(0, 0, 0));
+}
+BENCHMARK(Hero_DemoFrameRatio)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
+
+void Hero_LevelFrameRatio(benchmark::State& state) {
+    FrameRatio(state, bench::LevelScene());
+}
+BENCHMARK(Hero_LevelFrameRatio)->Unit(benchmark::kMicrosecond)->Apply(bench::Repeated);
 
 } // namespace

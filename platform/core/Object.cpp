@@ -10,6 +10,7 @@ struct SlotTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 is never used
     std::vector<uint32_t> freeList;
     size_t live = 0;
+    uint64_t epoch = 0;
 };
 SlotTable& Table() {
     static SlotTable t;
@@ -31,6 +32,7 @@ Object::Object() {
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
     ++t.live;
+    ++t.epoch;
 }
 
 Object::~Object() {
@@ -40,6 +42,7 @@ Object::~Object() {
     ++s.generation;
     t.freeList.push_back(id_.index);
     --t.live;
+    ++t.epoch;
 }
 
 Object* Object::Resolve(ObjectId id) {
@@ -52,6 +55,10 @@ Object* Object::Resolve(ObjectId id) {
 
 size_t Object::LiveCount() {
     return Table().live;
+}
+
+uint64_t Object::Epoch() {
+    return Table().epoch;
 }
 
 } // namespace platform

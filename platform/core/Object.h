@@ -43,6 +43,9 @@ public:
     static Object* Resolve(ObjectId id);
     // Count of live objects (for tests and leak checks).
     static size_t LiveCount();
+    // Bumped whenever an object is made or destroyed: what a cache took from objects holds while it reads
+    // the same.
+    static uint64_t Epoch();
 
 private:
     ObjectId id_;

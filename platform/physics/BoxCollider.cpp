@@ -20,7 +20,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vector3& scale, b
 }
 
 int BoxCollider::Signature(float* out) const {
-    const float v[] = {center.x, center.y, center.z, size.x, size.y, size.z};
+    const float v[] = {center->x, center->y, center->z, size->x, size->y, size->z};
     std::copy(std::begin(v), std::end(v), out);
     return 6;
 }

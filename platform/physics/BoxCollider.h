@@ -8,8 +8,8 @@ namespace platform {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;
-    Vector3 size{1, 1, 1};
+    ShapeField<Vector3> center;
+    ShapeField<Vector3> size{Vector3(1, 1, 1)};
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
     int Signature(float* out) const override;

@@ -15,7 +15,7 @@ float MaxOf(float a, float b) {
 } // namespace
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scale, bool) const {
-    const int d = std::clamp(direction, 0, 2);
+    const int d = std::clamp(direction.get(), 0, 2);
     float along = std::fabs(scale[d]);
     float across = d == 0   ? MaxOf(scale.y, scale.z)
                    : d == 1 ? MaxOf(scale.x, scale.z)
@@ -31,7 +31,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vector3& scal
 }
 
 int CapsuleCollider::Signature(float* out) const {
-    const float v[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+    const float v[] = {center->x, center->y, center->z, radius, height, static_cast<float>(direction)};
     std::copy(std::begin(v), std::end(v), out);
     return 6;
 }

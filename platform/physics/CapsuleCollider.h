@@ -8,10 +8,10 @@ namespace platform {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.f; // full height, caps included
-    int direction = 1;  // 0 x, 1 y, 2 z
+    ShapeField<Vector3> center;
+    ShapeField<float> radius = 0.5f;
+    ShapeField<float> height = 2.f; // full height, caps included
+    ShapeField<int> direction = 1;  // 0 x, 1 y, 2 z
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
     int Signature(float* out) const override;

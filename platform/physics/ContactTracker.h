@@ -29,6 +29,10 @@ private:
         bool trigger = false;
     };
     bool WasTouching(const PairKey& key) const;
+    enum class Phase { Enter, Stay, Exit };
+    static void Deliver(Collider& self, Collider& other, bool trigger, Phase phase,
+                        const Ref<Collider>& selfRef, const Ref<Collider>& otherRef);
+    static const ContactReceivers& ReceiversOf(Collider& c, Rigidbody* body);
 
     std::vector<Pair> previous_, current_;
 };

@@ -13,6 +13,8 @@ MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale, bool onBody) const {
+    const std::vector<Vector3>& vertices = this->vertices;
+    const std::vector<int>& triangles = this->triangles;
     if (vertices.empty() || triangles.size() < 3 || triangles.size() % 3 != 0) return nullptr;
     for (int i : triangles)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return nullptr;
@@ -37,7 +39,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale, 
 
 int MeshCollider::Signature(float* out) const {
     // Sizes only: comparing every vertex each step would cost as much as the mesh.
-    const float v[] = {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
+    const float v[] = {static_cast<float>(vertices->size()), static_cast<float>(triangles->size()),
                        convex ? 1.f : 0.f};
     std::copy(std::begin(v), std::end(v), out);
     return 3;

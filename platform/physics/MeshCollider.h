@@ -13,9 +13,9 @@ namespace platform {
 // convex hull is used.
 class MeshCollider : public Collider {
 public:
-    std::vector<Vector3> vertices;
-    std::vector<int> triangles;
-    bool convex = false;
+    ShapeField<std::vector<Vector3>> vertices;
+    ShapeField<std::vector<int>> triangles;
+    ShapeField<bool> convex = false;
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return Vector3::zero(); }
     int Signature(float* out) const override;

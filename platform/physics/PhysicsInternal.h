@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -54,6 +55,36 @@ inline bool Responds(const btCollisionObject* a, const btCollisionObject* b) {
 inline float Breaking(const btCollisionObject* a, const btCollisionObject* b) {
     const float base = BaseBreaking(a, b);
     return Responds(a, b) ? std::max(base, Reach(a) + Reach(b)) : base;
+}
+
+// Walks a step's manifolds in list order. They lie far apart in memory, their objects and tags further:
+// the walk asks for the ones a few places ahead (a manifold's bodies, then the bodies' flags and user
+// pointers, then their tags), so that the loads overlap instead of following one another.
+template <class Fn> void ForEachManifold(btDispatcher& dispatcher, Fn&& fn) {
+    const int n = dispatcher.getNumManifolds();
+    auto prefetch = [](const void* p, std::ptrdiff_t offset) {
+        __builtin_prefetch(static_cast<const char*>(p) + offset);
+    };
+    // Where the fields read sit: a manifold's bodies after its point cache; an object's flags, activation
+    // and user pointer in its last lines.
+    constexpr std::ptrdiff_t kBodies = static_cast<std::ptrdiff_t>(sizeof(btPersistentManifold)) - 40;
+    constexpr std::ptrdiff_t kFlags = 224, kUser = 280;
+    for (int i = 0; i < n; ++i) {
+        if (i + 12 < n) prefetch(dispatcher.getManifoldByIndexInternal(i + 12), kBodies);
+        if (i + 6 < n) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i + 6);
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+                prefetch(o, kFlags);
+                prefetch(o, kUser);
+            }
+        }
+        if (i + 3 < n) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i + 3);
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
+                if (const void* tag = o->getUserPointer()) prefetch(tag, 0);
+        }
+        fn(dispatcher.getManifoldByIndexInternal(i));
+    }
 }
 
 template <class T> inline void InsertOrdered(std::vector<T*>& v, T* item) {

@@ -78,8 +78,14 @@ void PhysicsWorld::RefreshProxy(btCollisionObject* object) {
     if (object && object->getBroadphaseHandle()) world_->refreshBroadphaseProxy(object);
 }
 
+void PhysicsWorld::WatchLayer(Collider& c) {
+    if (c.slot_ == CreationList<Collider, LayerWatch>::kNone) return;
+    colliders_.extra(&c) = c.placed_ ? LayerWatch{&c.gameObject().layer, c.layer_} : LayerWatch{};
+}
+
 void PhysicsWorld::UpdateFilter(Collider& c) {
     c.layer_ = c.gameObject().layer & 31;
+    WatchLayer(c);
     if (c.object_) {
         c.tag_->group = 1u << c.layer_;
         c.tag_->mask = LayerRow(c.layer_);
@@ -134,6 +140,7 @@ void PhysicsWorld::Place(Collider& c, std::vector<Collider*>* later) {
     std::fill(std::begin(c.signature_), std::end(c.signature_), 0.f);
     c.Signature(c.signature_);
     c.placed_ = true;
+    WatchLayer(c);
     c.body_ = body;
     c.shape_ = c.MakeShape(AbsScale(c.scale_), body != nullptr || c.isTrigger);
     if (!c.shape_) {
@@ -205,6 +212,7 @@ void PhysicsWorld::AddSpread(const std::vector<Collider*>& colliders) {
 void PhysicsWorld::Unplace(Collider& c) {
     if (!c.placed_) return;
     c.placed_ = false;
+    WatchLayer(c);
     if (c.object_) {
         WakeTouching(c.object_.get());
         world_->removeCollisionObject(c.object_.get());
@@ -296,6 +304,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     const bool direct = b.solids_.size() == 1 && std::equal(b.solids_[0]->local_, b.solids_[0]->local_ + 7,
                                                             std::begin({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f}));
     rb.setCollisionShape(direct ? b.solids_[0]->shape_.get() : b.compound_.get());
+    b.tag_->only = direct ? b.solids_[0] : nullptr;
     b.tag_->breaking = b.solids_.empty()
                            ? gContactBreakingThreshold
                            : rb.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
@@ -417,7 +426,7 @@ void PhysicsWorld::PlaceStructure() {
     for (Rigidbody* b : bodies_)
         if (!b->rb_) BuildBody(*b);
     std::vector<Collider*> objects;
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    for (Collider* c : colliders_.Items()) {
         Rigidbody* want = nullptr;
         for (Transform* p = &c->transform(); p && !want; p = p->parent())
             if (auto* rb = p->gameObject().GetComponent<Rigidbody>(); rb && rb->registered_ && rb->rb_)
@@ -435,22 +444,32 @@ void PhysicsWorld::PlaceStructure() {
 }
 
 void PhysicsWorld::Sync() {
+    colliders_.Tidy();
+    bodies_.Tidy();
     if (structureDirty_) PlaceStructure();
-    // Direct field writes: trigger flag, geometry, layer.
-    float sig[Collider::kSignature];
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->placed_) continue;
-        std::fill(std::begin(sig), std::end(sig), 0.f);
-        c->Signature(sig);
-        if (c->trigger_ != c->isTrigger || !std::equal(std::begin(sig), std::end(sig), c->signature_)) {
-            Rigidbody* b = c->body_;
-            Unplace(*c);
-            Place(*c);
-            if (b && b->shapeDirty_) RebuildCompound(*b);
-            continue;
+    // Direct field writes: trigger flag and geometry are compared only after some collider field was
+    // written; the layer, a field of the object, in every sync.
+    const uint64_t writes = ShapeFieldWrites().load(std::memory_order_relaxed);
+    if (writes != shapeWritesSeen_) {
+        shapeWritesSeen_ = writes;
+        float sig[Collider::kSignature];
+        for (Collider* c : colliders_) {
+            if (!c->placed_) continue;
+            std::fill(std::begin(sig), std::end(sig), 0.f);
+            c->Signature(sig);
+            if (c->trigger_ != c->isTrigger || !std::equal(std::begin(sig), std::end(sig), c->signature_)) {
+                Rigidbody* b = c->body_;
+                Unplace(*c);
+                Place(*c);
+                if (b && b->shapeDirty_) RebuildCompound(*b);
+                continue;
+            }
+            if (c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
         }
-        if (c->layer_ != (c->gameObject().layer & 31)) UpdateFilter(*c);
+    } else {
+        colliders_.ForEachSlot([&](Collider* c, const LayerWatch& w) {
+            if (w.layer && w.applied != (*w.layer & 31)) UpdateFilter(*c);
+        });
     }
     if (filtersDirty_) {
         filtersDirty_ = false;
@@ -471,6 +490,7 @@ void PhysicsWorld::Sync() {
     movedIds_.clear();
     pruneMovedAt_ = kPruneMovedMin;
     bool any = false;
+    std::vector<Collider*> movedColliders;
     for (auto& r : moved) {
         Transform* t = r.get();
         if (!t) continue;
@@ -480,6 +500,7 @@ void PhysicsWorld::Sync() {
                     b->poseDirty_ = true;
                     any = true;
                 } else if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->placed_) {
+                    if (!c->poseDirty_) movedColliders.push_back(c);
                     c->poseDirty_ = true;
                     any = true;
                 }
@@ -495,7 +516,10 @@ void PhysicsWorld::Sync() {
         Teleport(*b);
     }
     if (nestingChanged) SortNested();
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
+    // In creation order, as every walk over the colliders.
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const Collider* a, const Collider* b) { return a->creationIndex() < b->creationIndex(); });
+    for (Collider* c : movedColliders) {
         if (!c->poseDirty_) continue;
         c->poseDirty_ = false;
         if (!c->placed_) continue;

@@ -30,11 +30,29 @@ bool ColliderAccepts(const Collider* c, uint32_t mask, bool triggers) {
 
 } // namespace
 
+// Bullet's updateAabbs walks every object for the awake ones. Static colliders never wake (they are
+// placed asleep and only bodies are woken), so the same updates, in the world's order, come from a walk
+// over the bodies and the triggers that follow them.
+void PhysicsWorld::UpdateMovingAabbs() {
+    std::vector<btCollisionObject*>& movers = moversScratch_;
+    movers.clear();
+    for (Rigidbody* b : bodies_) {
+        if (b->rb_ && b->rb_->getBroadphaseHandle()) movers.push_back(b->rb_.get());
+        for (Collider* t : b->triggers_)
+            if (t->object_ && t->object_->getBroadphaseHandle()) movers.push_back(t->object_.get());
+    }
+    std::sort(movers.begin(), movers.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    for (btCollisionObject* o : movers)
+        if (o->isActive()) world_->updateSingleAabb(o);
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit,
                            float maxDistance, int layerMask, bool hitTriggers) {
     if (direction.sqrMagnitude() == 0.f || !(maxDistance > 0.f)) return false;
     Sync();
-    world_->updateAabbs();
+    UpdateMovingAabbs();
     const float reach = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + direction.normalized() * reach);
@@ -83,7 +101,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     std::vector<Collider*> out;
     if (!(radius >= 0.f)) return out;
     Sync();
-    world_->updateAabbs();
+    UpdateMovingAabbs();
     btSphereShape sphere(std::max(radius, 1e-6f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

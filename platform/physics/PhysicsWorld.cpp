@@ -52,11 +52,10 @@ public:
         btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
         // Bullet bounces off a point ahead at the bounce speed less the gap per step, which loses the
         // bounce. A bouncing pair meets as it always did: its points ahead are dropped.
-        for (int i = 0; i < getNumManifolds(); ++i) {
-            btPersistentManifold* m = getManifoldByIndexInternal(i);
+        ForEachManifold(*this, [](btPersistentManifold* m) {
             const btCollisionObject* a = m->getBody0();
             const btCollisionObject* b = m->getBody1();
-            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) continue;
+            if (m->getNumContacts() == 0 || m->getContactBreakingThreshold() <= BaseBreaking(a, b)) return;
             const btRigidBody* ra = btRigidBody::upcast(a);
             const btRigidBody* rb = btRigidBody::upcast(b);
             for (int p = m->getNumContacts() - 1; p >= 0; --p) {
@@ -70,7 +69,7 @@ public:
                         rb->getVelocityInLocalPoint(cp.getPositionWorldOnB() - rb->getCenterOfMassPosition());
                 if (-v.dot(cp.m_normalWorldOnB) > kBounceSpeed) m->removeContactPoint(p);
             }
-        }
+        });
     }
 };
 
@@ -206,11 +205,15 @@ void HoldFrozenAxes(btRigidBody& rb) {
     btMatrix3x3 held;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
+            if (factor[i] == 0.f || factor[j] == 0.f) {
+                held[i][j] = 0.f;
+                continue;
+            }
             float v = inv[i][j];
             for (int p = 0; p < n; ++p)
                 for (int q = 0; q < n; ++q)
                     v -= inv[i][frozen[p]] * k[p][q] * inv[frozen[q]][j];
-            held[i][j] = factor[i] == 0.f || factor[j] == 0.f ? 0.f : v;
+            held[i][j] = v;
         }
     // Bullet offers no setter; the body is ours and not const.
     const_cast<btMatrix3x3&>(rb.getInvInertiaTensorWorld()) = held;
@@ -286,9 +289,9 @@ PhysicsWorld::~PhysicsWorld() {
     // Components release their Bullet objects before the modules go; anything left is dropped here.
     for (Joint* j : joints_)
         RemoveConstraint(*j);
-    for (Collider* c : std::vector<Collider*>(colliders_))
+    for (Collider* c : colliders_.Items())
         Forget(*c);
-    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_))
+    for (Rigidbody* b : bodies_.Items())
         Forget(*b);
 }
 
@@ -321,7 +324,7 @@ void PhysicsWorld::ColliderLive(Collider& c, bool live) {
     if (live) {
         if (c.registered_) return;
         c.registered_ = true;
-        InsertOrdered(colliders_, &c);
+        colliders_.Insert(&c);
         structureDirty_ = true;
         return;
     }
@@ -332,14 +335,14 @@ void PhysicsWorld::Forget(Collider& c) {
     if (!c.registered_) return;
     Unplace(c);
     c.registered_ = false;
-    EraseItem(colliders_, &c);
+    colliders_.Erase(&c);
 }
 
 void PhysicsWorld::BodyLive(Rigidbody& b, bool live) {
     if (live) {
         if (b.registered_) return;
         b.registered_ = true;
-        InsertOrdered(bodies_, &b);
+        bodies_.Insert(&b);
         structureDirty_ = true;
         return;
     }
@@ -350,11 +353,12 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     if (!b.registered_) return;
     RemoveBody(b);
     b.registered_ = false;
-    EraseItem(bodies_, &b);
-    // Nothing may point at it until the next placement looks again.
+    bodies_.Erase(&b);
+    // Nothing may point at it until the next placement looks again. Every body below another is in
+    // the nested list.
     b.parentBody_ = nullptr;
     EraseItem(nested_, &b);
-    for (Rigidbody* o : bodies_) {
+    for (Rigidbody* o : std::vector<Rigidbody*>(nested_)) {
         if (o->parentBody_ != &b) continue;
         o->parentBody_ = nullptr;
         EraseItem(nested_, o);
@@ -411,9 +415,17 @@ void PhysicsWorld::PhysicsStep(double stepD) {
     Sync();
     SyncJoints(stepD);
     ApplyConstantForces();
-    FoldQueuedMotion(dt);
-    ApplySprings(stepD);
-    ApplyDrag(dt);
+    if (joints_.empty()) {
+        // Each body on its own: both in one walk.
+        for (Rigidbody* b : bodies_) {
+            FoldQueuedMotion(*b, dt);
+            ApplyDrag(*b, dt);
+        }
+    } else {
+        FoldQueuedMotion(dt);
+        ApplySprings(stepD);
+        ApplyDrag(dt);
+    }
     PrepareManifolds();
     world_->stepSimulation(dt, 0, dt);
     RemoveBrokenJoints();
@@ -436,91 +448,96 @@ void PhysicsWorld::ApplyConstantForces() {
 // Kinematic targets go to the poses; gravity and queued requests go into the velocities now, so that drag
 // scales them as one.
 void PhysicsWorld::FoldQueuedMotion(float dt) {
+    for (Rigidbody* b : bodies_)
+        FoldQueuedMotion(*b, dt);
+}
+
+void PhysicsWorld::FoldQueuedMotion(Rigidbody& body, float dt) {
+    Rigidbody* b = &body;
+    if (!b->rb_) return;
     const btVector3 g = ToBt(gravity_);
-    for (Rigidbody* b : bodies_) {
-        if (!b->rb_) continue;
-        btRigidBody& rb = *b->rb_;
-        b->targeted_ = b->targetPosition_ || b->targetRotation_;
-        b->tag_->reach = 0.f;
-        if (b->targeted_) {
-            btTransform target = rb.getWorldTransform();
-            if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
-            if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
-            if (b->isKinematic) {
-                const btTransform& from = rb.getWorldTransform();
-                b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
-                                 from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
-                CarryRiders(*b, target * from.inverse());
-            }
-            rb.setWorldTransform(target);
-            if (!b->isKinematic) {
-                rb.setInterpolationWorldTransform(target);
-                rb.activate(true);
-            }
-            b->targetPosition_.reset();
-            b->targetRotation_.reset();
-        }
+    btRigidBody& rb = *b->rb_;
+    b->targeted_ = b->targetPosition_ || b->targetRotation_;
+    b->tag_->reach = 0.f;
+    if (b->targeted_) {
+        btTransform target = rb.getWorldTransform();
+        if (b->targetPosition_) target.setOrigin(ToBt(*b->targetPosition_));
+        if (b->targetRotation_) target.setRotation(ToBt(*b->targetRotation_));
         if (b->isKinematic) {
-            b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
-            b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
-            b->queued_ = false;
-            continue;
+            const btTransform& from = rb.getWorldTransform();
+            b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
+                             from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
+            CarryRiders(*b, target * from.inverse());
         }
-        HoldFrozenAxes(rb);
-        if (b->queued_) rb.activate(true);
-        if (!rb.isActive()) continue;
-        const float invM = rb.getInvMass();
-        btVector3 v = rb.getLinearVelocity();
-        if (b->useGravity) v += g * dt;
-        btVector3 w = rb.getAngularVelocity();
-        if (b->queued_) {
-            v += (ToBt(b->force_) * invM + ToBt(b->accel_)) * dt + ToBt(b->impulse_) * invM + ToBt(b->dv_);
-            const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
-            w += invI * ToBt(b->torque_) * dt + ToBt(b->angAccel_) * dt + invI * ToBt(b->angImpulse_) +
-                 ToBt(b->dw_);
-            b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
-            b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
-            b->queued_ = false;
+        rb.setWorldTransform(target);
+        if (!b->isKinematic) {
+            rb.setInterpolationWorldTransform(target);
+            rb.activate(true);
         }
-        rb.setLinearVelocity(v);
-        rb.setAngularVelocity(w);
+        b->targetPosition_.reset();
+        b->targetRotation_.reset();
     }
+    if (b->isKinematic) {
+        b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
+        b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
+        b->queued_ = false;
+        return;
+    }
+    HoldFrozenAxes(rb);
+    if (b->queued_) rb.activate(true);
+    if (!rb.isActive()) return;
+    const float invM = rb.getInvMass();
+    btVector3 v = rb.getLinearVelocity();
+    if (b->useGravity) v += g * dt;
+    btVector3 w = rb.getAngularVelocity();
+    if (b->queued_) {
+        v += (ToBt(b->force_) * invM + ToBt(b->accel_)) * dt + ToBt(b->impulse_) * invM + ToBt(b->dv_);
+        const btMatrix3x3& invI = rb.getInvInertiaTensorWorld();
+        w += invI * ToBt(b->torque_) * dt + ToBt(b->angAccel_) * dt + invI * ToBt(b->angImpulse_) +
+             ToBt(b->dw_);
+        b->force_ = b->accel_ = b->impulse_ = b->dv_ = Vector3::zero();
+        b->torque_ = b->angAccel_ = b->angImpulse_ = b->dw_ = Vector3::zero();
+        b->queued_ = false;
+    }
+    rb.setLinearVelocity(v);
+    rb.setAngularVelocity(w);
 }
 
 // Drag scales what the fold and the springs left; the velocity the solver starts from is kept for the
 // contacts, and the reach for the speculative contacts.
 void PhysicsWorld::ApplyDrag(float dt) {
-    for (Rigidbody* b : bodies_) {
-        if (!b->rb_ || b->isKinematic) continue;
-        btRigidBody& rb = *b->rb_;
-        if (!rb.isActive()) {
-            b->preSolveVelocity_ = Vector3::zero();
-            continue;
-        }
-        btVector3 v = rb.getLinearVelocity() * std::max(0.f, 1.f - b->drag * dt) * rb.getLinearFactor();
-        btVector3 w =
-            rb.getAngularVelocity() * std::max(0.f, 1.f - b->angularDrag * dt) * rb.getAngularFactor();
-        rb.setLinearVelocity(v);
-        rb.setAngularVelocity(w);
-        rb.clearForces();
-        b->preSolveVelocity_ = FromBt(v);
-        const float spin = w.length();
-        b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
+    for (Rigidbody* b : bodies_)
+        ApplyDrag(*b, dt);
+}
+
+void PhysicsWorld::ApplyDrag(Rigidbody& body, float dt) {
+    Rigidbody* b = &body;
+    if (!b->rb_ || b->isKinematic) return;
+    btRigidBody& rb = *b->rb_;
+    if (!rb.isActive()) {
+        b->preSolveVelocity_ = Vector3::zero();
+        return;
     }
+    btVector3 v = rb.getLinearVelocity() * std::max(0.f, 1.f - b->drag * dt) * rb.getLinearFactor();
+    btVector3 w = rb.getAngularVelocity() * std::max(0.f, 1.f - b->angularDrag * dt) * rb.getAngularFactor();
+    rb.setLinearVelocity(v);
+    rb.setAngularVelocity(w);
+    rb.clearForces();
+    b->preSolveVelocity_ = FromBt(v);
+    const float spin = w.length();
+    b->tag_->reach = (v.length() + (spin > 0.f ? spin * Radius(rb) : 0.f)) * dt;
 }
 
 // Each pair keeps its points out to the distance it can close in the coming step; trigger pairs start
 // afresh.
 void PhysicsWorld::PrepareManifolds() {
-    const int nm = dispatcher_->getNumManifolds();
-    for (int i = 0; i < nm; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    ForEachManifold(*dispatcher_, [](btPersistentManifold* m) {
         const btCollisionObject* a = m->getBody0();
         const btCollisionObject* b = m->getBody1();
         if (!Responds(a, b)) {
             // Trigger contacts are rebuilt every step: Bullet would keep their deepest old point.
             if (a->isActive() || b->isActive()) m->clearManifold();
-            continue;
+            return;
         }
         const float base = BaseBreaking(a, b), breaking = Breaking(a, b);
         if (breaking > base) {
@@ -530,7 +547,7 @@ void PhysicsWorld::PrepareManifolds() {
             m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
         }
         m->setContactBreakingThreshold(breaking);
-    }
+    });
 }
 
 void PhysicsWorld::RemoveBrokenJoints() {

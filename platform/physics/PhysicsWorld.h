@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/CreationList.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -23,6 +24,7 @@ class Engine;
 // Attached to every Bullet object we create (its user pointer).
 struct ObjectTag {
     Collider* collider = nullptr; // a static collider or a trigger; null for a body's compound
+    Collider* only = nullptr;     // a body's single collider when it is the body's shape (no compound)
     Rigidbody* body = nullptr;    // the body it belongs to
     uint32_t group = 0;           // layer bits of its colliders
     uint32_t mask = 0;            // layers they collide with
@@ -83,8 +85,10 @@ private:
     // The stages of a step, in order.
     void ApplyConstantForces();
     void FoldQueuedMotion(float dt);
+    void FoldQueuedMotion(Rigidbody& b, float dt);
     void CarryRiders(const Rigidbody& mover, const btTransform& displacement);
     void ApplyDrag(float dt);
+    void ApplyDrag(Rigidbody& b, float dt);
     void PrepareManifolds();
     void RemoveBrokenJoints();
     void WriteBackPoses();
@@ -99,6 +103,7 @@ private:
     void RebuildCompound(Rigidbody& b);
     void ApplyMassAndFlags(Rigidbody& b);
     void UpdateFilter(Collider& c);
+    void WatchLayer(Collider& c);
     void UpdateBodyFilter(Rigidbody& b);
     void FillBodyFilter(Rigidbody& b);
     void RefreshProxy(btCollisionObject* object);
@@ -114,6 +119,7 @@ private:
     bool FindParentBody(Rigidbody& b);
     void SortNested();
     btTransform BodyWorld(const Rigidbody& b) const;
+    void UpdateMovingAabbs();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_; // outlives the dispatcher that uses it
@@ -123,8 +129,14 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::vector<Collider*> colliders_; // creation order
-    std::vector<Rigidbody*> bodies_;
+    // Beside each collider, where its object's layer is and the layer its filter was made for (no place
+    // while it is not placed): the walk in every sync reads these, not the colliders.
+    struct LayerWatch {
+        const int* layer = nullptr;
+        int applied = 0;
+    };
+    CreationList<Collider, LayerWatch> colliders_;
+    CreationList<Rigidbody> bodies_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
     std::vector<std::pair<Rigidbody*, Rigidbody*>> joins_; // the lower creation index first, sorted
@@ -135,12 +147,14 @@ private:
     size_t pruneMovedAt_ = kPruneMovedMin;
     static constexpr size_t kPruneMovedMin = 64;
     bool structureDirty_ = false;
+    uint64_t shapeWritesSeen_ = ~uint64_t{0}; // collider field writes at the last full comparison
     bool filtersDirty_ = false;
     bool writingBack_ = false;
     double lastStep_ = 0.02;
     Vector3 gravity_;
     std::array<uint32_t, 32> rows_{};
     ContactTracker contacts_;
+    std::vector<btCollisionObject*> moversScratch_;
 };
 
 } // namespace platform

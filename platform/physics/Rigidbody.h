@@ -15,6 +15,7 @@ namespace platform {
 
 class Collider;
 class PhysicsWorld;
+template <class T, class Extra> class CreationList;
 struct ObjectTag;
 
 enum class ForceMode { Force = 0, Impulse = 1, VelocityChange = 2, Acceleration = 5 };
@@ -84,6 +85,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    template <class, class> friend class CreationList;
+    size_t slot_ = ~size_t{0}; // in the world's list
     friend class Collider;
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;

@@ -14,7 +14,7 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(const Vector3& scale
 }
 
 int SphereCollider::Signature(float* out) const {
-    const float v[] = {center.x, center.y, center.z, radius};
+    const float v[] = {center->x, center->y, center->z, radius};
     std::copy(std::begin(v), std::end(v), out);
     return 4;
 }

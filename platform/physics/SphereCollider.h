@@ -8,8 +8,8 @@ namespace platform {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ShapeField<Vector3> center;
+    ShapeField<float> radius = 0.5f;
     std::unique_ptr<btCollisionShape> MakeShape(const Vector3& scale, bool onBody) const override;
     Vector3 shapeCenter() const override { return center; }
     int Signature(float* out) const override;

@@ -35,17 +35,39 @@ Vector2 HalfExtent(const Camera& c, float z) {
 }
 } // namespace
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    Vector3 d = Quaternion::Inverse(transform().rotation()) * (world - transform().position());
+Camera::Projection Camera::projection() const {
+    Projection p;
+    p.inverseRotation = Quaternion::Inverse(transform().rotation());
+    p.position = transform().position();
+    p.orthographic = orthographic;
+    p.orthographicSize = orthographicSize;
+    p.tanHalfFieldOfView = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    p.width = static_cast<float>(Screen::width());
+    p.height = static_cast<float>(Screen::height());
+    p.aspect = p.width / p.height;
+    return p;
+}
+
+Vector3 Camera::Projection::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 d = inverseRotation * (world - position);
     if (!orthographic && d.z == 0) return Vector3(0.5f, 0.5f, 0);
-    Vector2 half = HalfExtent(*this, std::fabs(d.z));
+    // Half extents of the view at that depth, in world units.
+    float h = orthographic ? orthographicSize : std::fabs(d.z) * tanHalfFieldOfView;
+    Vector2 half(h * aspect, h);
     return Vector3(0.5f + d.x / half.x * 0.5f, 0.5f + d.y / half.y * 0.5f, d.z);
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+Vector3 Camera::Projection::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return Vector3(v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()),
-                   v.z);
+    return Vector3(v.x * width, v.y * height, v.z);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    return projection().WorldToViewportPoint(world);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    return projection().WorldToScreenPoint(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

@@ -5,7 +5,6 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Reflect.h"
@@ -39,15 +38,15 @@ bool Renderer::isVisible() const {
         if (!g->activeInHierarchy()) continue;
         for (auto* cam : g->GetComponents<Camera>()) {
             if (!cam->isLive()) continue;
-            Vector3 v = cam->WorldToScreenPoint(centre);
+            const Camera::Projection view = cam->projection();
+            Vector3 v = view.WorldToScreenPoint(centre);
             if (v.z + radius < cam->nearClipPlane || v.z - radius > cam->farClipPlane) continue;
             // Pixels per world unit at that depth, to widen the screen by the radius.
             float halfHeight = cam->orthographic ? cam->orthographicSize
                                                  : std::max(v.z, cam->nearClipPlane) *
                                                        std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
-            float margin = radius / halfHeight * static_cast<float>(Screen::height()) * 0.5f;
-            if (v.x >= -margin && v.x <= Screen::width() + margin && v.y >= -margin &&
-                v.y <= Screen::height() + margin)
+            float margin = radius / halfHeight * view.height * 0.5f;
+            if (v.x >= -margin && v.x <= view.width + margin && v.y >= -margin && v.y <= view.height + margin)
                 return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -40,6 +41,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Trace::SetFrame(0);
     for (const auto& f : ModuleRegistry::Ordered(ModuleRegistry::All()))
         modules_.push_back(f.make(*this));
+    modulesSettled_ = true;
     restore.done = true;
 }
 
@@ -47,7 +49,10 @@ Engine::~Engine() {
     Shutdown();
     dispatch_.Clear();
     routines_.Clear();
-    // Modules go last, in reverse: components released their module state above.
+    // Modules go last, in reverse: components released their module state above. What a going module
+    // looks up is looked for again.
+    modulesSettled_ = false;
+    moduleSlots_.clear();
     while (!modules_.empty())
         modules_.pop_back();
     g_current = previous_;
@@ -58,6 +63,16 @@ std::string Engine::DefaultUserDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/corvel";
     return (std::filesystem::temp_directory_path() / "corvel").string();
+}
+
+size_t Engine::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::Remember(size_t slot, void* module) const {
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1);
+    moduleSlots_[slot] = FoundModule{module, true};
 }
 
 Engine& Engine::Current() {

@@ -52,10 +52,18 @@ public:
     const EngineOptions& options() const { return options_; }
     const std::string& userDataDir() const { return options_.userDataDir; }
 
+    // The first module, in module order, that is an M. Looked for once per type: the modules are made with
+    // the engine and stay until it goes, so what was found is kept (in a slot each type takes).
     template <class M> M* module() const {
+        const size_t slot = ModuleSlot<M>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot].known)
+            return static_cast<M*>(moduleSlots_[slot].module);
+        M* found = nullptr;
         for (const auto& m : modules_)
-            if (auto* p = dynamic_cast<M*>(m.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get()))) break;
+        // While the modules are still being made (or going), a later lookup may find more.
+        if (modulesSettled_) Remember(slot, found);
+        return found;
     }
 
     // Scenes. LoadScene adds a scene file's objects now and runs their creation and enable callbacks; on
@@ -105,6 +113,17 @@ public:
     void ResumeReadyPredicates() { routines_.ResumeReadyPredicates(); }
 
 private:
+    struct FoundModule {
+        void* module = nullptr; // the M* found, null when there is none
+        bool known = false;
+    };
+    static size_t NextModuleSlot();
+    template <class M> static size_t ModuleSlot() {
+        static const size_t slot = NextModuleSlot();
+        return slot;
+    }
+    void Remember(size_t slot, void* module) const;
+
     // LifecycleHost
     int frameCount() const override { return time_.frameCount; }
     double gameTime() const override { return time_.time; }
@@ -123,6 +142,8 @@ private:
     Lifecycle lifecycle_{*this, routines_};
     DispatchLists dispatch_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    mutable std::vector<FoundModule> moduleSlots_;
+    bool modulesSettled_ = false; // all made, none gone yet
     std::vector<std::function<void()>> frameEndWork_;
     bool inFrame_ = false;
 

@@ -103,6 +103,9 @@ private:
         int requestFrame;
     };
     std::vector<PendingDestroy> pendingDestroy_;
+    // Carries out one due request, adding what went to the lists.
+    void Remove(const PendingDestroy& request, std::vector<GameObject*>& deadObjects,
+                std::vector<Component*>& deadComponents);
     int removalDepth_ = 0;                  // removal passes under way
     std::vector<uint64_t> deferredUnloads_; // scene handles, asked for while removals run
     bool tearingDown_ = false;

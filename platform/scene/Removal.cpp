@@ -67,39 +67,49 @@ void Lifecycle::FlushRemovals() {
     --removalDepth_;
 }
 
+void Lifecycle::Remove(const PendingDestroy& p, std::vector<GameObject*>& deadObjects,
+                       std::vector<Component*>& deadComponents) {
+    Object* o = Object::Resolve(p.target);
+    if (!o) return;
+    if (p.isComponent) {
+        auto* c = static_cast<Component*>(o);
+        if (c->removing_) return;
+        c->removing_ = true;
+        RefreshLive(*c);
+        if (c->attached_) {
+            c->attached_ = false;
+            c->Detached();
+        }
+        deadComponents.push_back(c);
+    } else {
+        auto* g = static_cast<GameObject*>(o);
+        if (g->removing_) return;
+        RemoveObjectNow(g);
+        deadObjects.push_back(g);
+    }
+}
+
 void Lifecycle::FlushDueRemovals() {
     // Destroys that are due, in request order; a removal callback may request more (handled next frame
     // unless due now).
     const double now = host_.gameTime();
     std::vector<GameObject*> deadObjects;
     std::vector<Component*> deadComponents;
-    for (size_t i = 0; i < pendingDestroy_.size();) {
-        // A copy: the erase below and the callbacks' own requests move the entries.
-        const PendingDestroy p = pendingDestroy_[i];
-        if (p.dueTime > now + kTimeSlack) {
-            ++i;
-            continue;
-        }
-        Object* o = Object::Resolve(p.target);
-        pendingDestroy_.erase(pendingDestroy_.begin() + static_cast<long>(i));
-        if (!o) continue;
-        if (p.isComponent) {
-            auto* c = static_cast<Component*>(o);
-            if (c->removing_) continue;
-            c->removing_ = true;
-            RefreshLive(*c);
-            if (c->attached_) {
-                c->attached_ = false;
-                c->Detached();
+    // The list is taken whole; what the callbacks ask for meanwhile gathers in a new one, taken next, so
+    // the requests are met in their order and nothing is erased from the middle of a long list.
+    std::vector<PendingDestroy> notDue;
+    while (!pendingDestroy_.empty()) {
+        std::vector<PendingDestroy> batch;
+        batch.swap(pendingDestroy_);
+        for (const PendingDestroy& p : batch) {
+            if (p.dueTime > now + kTimeSlack) {
+                notDue.push_back(p);
+                continue;
             }
-            deadComponents.push_back(c);
-        } else {
-            auto* g = static_cast<GameObject*>(o);
-            if (g->removing_) continue;
-            RemoveObjectNow(g);
-            deadObjects.push_back(g);
+            Remove(p, deadObjects, deadComponents);
         }
     }
+    pendingDestroy_ = std::move(notDue);
     if (deadObjects.empty() && deadComponents.empty()) return;
     SettleHierarchy();
     host_.ForgetRemoved();

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/Scene.h"
@@ -171,6 +173,20 @@ struct SceneLoader::Builder {
         }
     }
 
+    // This file's objects by name, made once all are built: its roots (scene objects first, then
+    // templates, each in file order) and the first object of each name at any depth.
+    std::unordered_map<std::string_view, std::vector<GameObject*>> rootsByName;
+    std::unordered_map<std::string_view, GameObject*> firstByName;
+
+    void IndexNames() {
+        for (int pass = 0; pass < 2; ++pass)
+            for (auto& o : objects)
+                if (!o->transform().parent() && o->template_ == (pass == 1))
+                    rootsByName[o->name].push_back(o.get());
+        for (auto& o : objects)
+            firstByName.try_emplace(o->name, o.get());
+    }
+
     GameObject* Lookup(const std::string& refPath) {
         if (!refPath.empty() && refPath[0] == '#') {
             auto it = ids.find(std::string_view(refPath).substr(1));
@@ -179,20 +195,21 @@ struct SceneLoader::Builder {
         // A path from a root of this file (scene objects first, then templates), then any object of this
         // file by name, then objects already in the world.
         auto slash = refPath.find('/');
-        std::string rootName = refPath.substr(0, slash);
-        for (int pass = 0; pass < 2; ++pass)
-            for (auto& o : objects) {
-                if (o->transform().parent() || o->name != rootName || o->template_ != (pass == 1)) continue;
-                if (slash == std::string::npos) return o.get();
-                if (Transform* t = o->transform().Find(refPath.substr(slash + 1))) return &t->gameObject();
+        const std::string_view rootName = std::string_view(refPath).substr(0, slash);
+        if (auto it = rootsByName.find(rootName); it != rootsByName.end())
+            for (GameObject* o : it->second) {
+                if (slash == std::string::npos) return o;
+                if (Transform* t = o->transform().Find(std::string_view(refPath).substr(slash + 1)))
+                    return &t->gameObject();
             }
         if (slash == std::string::npos)
-            for (auto& o : objects)
-                if (o->name == refPath) return o.get();
+            if (auto it = firstByName.find(refPath); it != firstByName.end()) return it->second;
         return FindByPathForRef(refPath);
     }
 
     void Resolve() {
+        if (pending.empty()) return;
+        IndexNames();
         for (auto& p : pending) {
             GameObject* g = Lookup(p.path);
             if (!g) Fail(p.objectPath, p.key, "no object at \"" + p.path + "\"");
@@ -228,7 +245,7 @@ int SceneLoader::LayerIndex(const std::vector<std::string>& layerNames, std::str
 
 SceneLoader::Built SceneLoader::Build(const Json& document, const std::string& fileName, Scene& scene,
                                       const std::vector<std::string>& layerNames) {
-    Builder b{fileName, scene, layerNames, {}, {}, {}};
+    Builder b{fileName, scene, layerNames, {}, {}, {}, {}, {}};
     if (!document.is_object()) b.Fail("", "", "a scene must be a JSON object");
     for (auto it = document.begin(); it != document.end(); ++it)
         if (it.key() != "scene" && it.key() != "objects" && it.key() != "templates")

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/BackgroundWriter.h"
 
 namespace platform {
 namespace {
@@ -19,61 +22,116 @@ std::runtime_error Failure(const std::string& what, const std::string& path) {
 }
 
 // The run's open file. Each event is one append of one whole line, so the cost of an event does not
-// grow with the file and a crash leaves at most a torn last line. Flushed to the disk once per frame.
+// grow with the file and a crash leaves at most a torn last line. Flushed to the disk once per frame. The
+// file is only touched by the background writer, in the order of the events; what failed there is
+// logged on the main thread at the next frame end (or when the engine stops, which waits for the writes).
 class AnalyticsLog : public EngineModule {
 public:
-    explicit AnalyticsLog(Engine& e) : path(e.userDataDir() + "/analytics.jsonl") {}
+    explicit AnalyticsLog(Engine& e) : path(e.userDataDir() + "/analytics.jsonl") { file_->path = path; }
     ~AnalyticsLog() override {
-        Sync();
-        if (fd_ >= 0) ::close(fd_);
+        Post([](File& f) {
+            f.Sync();
+            f.Close();
+        });
+        Wait();
     }
-    void FrameEnd() override { Sync(); }
-    void Shutdown() override { Sync(); }
+    void FrameEnd() override {
+        Report();
+        if (unsynced_) Post([](File& f) { f.Sync(); });
+        unsynced_ = false;
+    }
+    void Shutdown() override {
+        Post([](File& f) { f.Sync(); });
+        unsynced_ = false;
+        Wait();
+        Report();
+    }
 
     void Append(std::string line) {
-        if (fd_ < 0) Open();
-        if (!wholeLines_) {
-            // A line torn by an earlier crash stays its own line, which readers skip.
-            struct stat st {};
-            if (::fstat(fd_, &st) != 0) throw Failure("can't read the size of", path);
-            char last = '\n';
-            if (st.st_size > 0 && ::pread(fd_, &last, 1, st.st_size - 1) != 1)
-                throw Failure("can't read", path);
-            if (last != '\n') line.insert(line.begin(), '\n');
-        }
-        line += '\n';
-        wholeLines_ = false; // until the whole line is down
-        size_t done = 0;
-        while (done < line.size()) {
-            ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw Failure("can't write", path);
-            }
-            done += static_cast<size_t>(n);
-        }
-        wholeLines_ = true;
+        Post([line = std::move(line)](File& f) mutable { f.Append(std::move(line)); });
         unsynced_ = true;
     }
 
     std::string path;
 
 private:
-    void Open() {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd_ < 0) throw Failure("can't open", path);
-        wholeLines_ = false;
+    // The writer's side: the open file and what went wrong with it.
+    struct File {
+        std::string path;
+        int fd = -1;
+        bool wholeLines = false; // known to end with a line end
+        bool unsynced = false;
+        std::mutex mutex;
+        std::vector<std::string> errors; // taken by the main thread
+
+        void Append(std::string line) {
+            try {
+                if (fd < 0) Open();
+                if (!wholeLines) {
+                    // A line torn by an earlier crash stays its own line, which readers skip.
+                    struct stat st {};
+                    if (::fstat(fd, &st) != 0) throw Failure("can't read the size of", path);
+                    char last = '\n';
+                    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1)
+                        throw Failure("can't read", path);
+                    if (last != '\n') line.insert(line.begin(), '\n');
+                }
+                line += '\n';
+                wholeLines = false; // until the whole line is down
+                size_t done = 0;
+                while (done < line.size()) {
+                    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+                    if (n < 0) {
+                        if (errno == EINTR) continue;
+                        throw Failure("can't write", path);
+                    }
+                    done += static_cast<size_t>(n);
+                }
+                wholeLines = true;
+                unsynced = true;
+            } catch (const std::exception& e) {
+                std::lock_guard lock(mutex);
+                errors.push_back(e.what());
+            }
+        }
+        void Open() {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (fd < 0) throw Failure("can't open", path);
+            wholeLines = false;
+        }
+        void Sync() {
+            if (fd < 0 || !unsynced) return;
+            ::fdatasync(fd);
+            unsynced = false;
+        }
+        void Close() {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+    };
+
+    template <class Fn> void Post(Fn&& fn) {
+        ticket_ = BackgroundWriter::Shared().Post(
+            [file = file_, fn = std::forward<Fn>(fn)]() mutable { fn(*file); });
     }
-    void Sync() {
-        if (fd_ < 0 || !unsynced_) return;
-        ::fdatasync(fd_);
-        unsynced_ = false;
+    void Wait() {
+        if (ticket_) BackgroundWriter::Shared().WaitFor(ticket_);
     }
-    int fd_ = -1;
-    bool wholeLines_ = false; // known to end with a line end
-    bool unsynced_ = false;
+    void Report() {
+        std::vector<std::string> errors;
+        {
+            std::lock_guard lock(file_->mutex);
+            errors.swap(file_->errors);
+        }
+        for (const std::string& e : errors)
+            Debug::Error("Analytics event not saved: " + e);
+    }
+
+    std::shared_ptr<File> file_ = std::make_shared<File>();
+    uint64_t ticket_ = 0;
+    bool unsynced_ = false; // appended since the last flush to the disk was asked for
 };
 [[maybe_unused]] const bool registered = ModuleRegistry::Add(
     {"analytics", ModuleOrder::Analytics, [](Engine& e) { return std::make_unique<AnalyticsLog>(e); }});
@@ -102,12 +160,7 @@ Analytics::Result Analytics::CustomEvent(const std::string& name,
     ev["name"] = name;
     ev["values"] = v;
     Trace::Emit("analytics", ev);
-    try {
-        Log().Append(ev.dump());
-    } catch (const std::exception& e) {
-        Debug::Error(std::string("Analytics event not saved: ") + e.what());
-        return Result::NotSaved;
-    }
+    Log().Append(ev.dump());
     return Result::Ok;
 }
 

@@ -14,8 +14,9 @@ namespace platform {
 class Analytics {
 public:
     using Value = std::variant<int, float, std::string>;
-    enum class Result { Ok, InvalidName, NotSaved };
-    // Fire and forget: nothing comes back later.
+    enum class Result { Ok, InvalidName };
+    // Fire and forget: the line is appended off the frame, in event order; a write that fails is logged
+    // ("Analytics event not saved") at a later frame end, or when the engine stops.
     static Result CustomEvent(const std::string& name, const std::map<std::string, Value>& values = {});
     static std::string FilePath();
     // The events of a file, oldest first ({"name", "values"}); none when there is no file. A crash can

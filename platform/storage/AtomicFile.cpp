@@ -1,5 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -11,8 +12,17 @@
 
 namespace platform {
 namespace {
-int g_crashes = 0;
-int g_moveFailures = 0;
+// Set by a test's thread, taken by the writer's.
+std::atomic<int> g_crashes = 0;
+std::atomic<int> g_moveFailures = 0;
+
+// Takes one of the failures still asked for.
+bool TakeOne(std::atomic<int>& count) {
+    int n = count.load();
+    while (n > 0)
+        if (count.compare_exchange_weak(n, n - 1)) return true;
+    return false;
+}
 // The temporary names Write gives: "<name>.tmp-" and six characters.
 constexpr std::string_view kTempMark = ".tmp-";
 constexpr std::string_view kTempTail = "XXXXXX";
@@ -62,8 +72,7 @@ void AtomicFile::Write(const std::string& path, std::string_view bytes) {
         ::unlink(tmp.c_str());
         throw Failure("can't close", tmp);
     }
-    if (g_crashes > 0) {
-        --g_crashes;
+    if (TakeOne(g_crashes)) {
         throw std::runtime_error("simulated crash before renaming " + tmp + " to " + path);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -117,8 +126,7 @@ std::string FreeAsideName(const std::string& path, const std::string& suffix) {
 std::string AtomicFile::MoveAside(const std::string& path, const std::string& suffix) {
     std::string to = FreeAsideName(path, suffix);
     std::error_code ec;
-    if (g_moveFailures > 0) {
-        --g_moveFailures;
+    if (TakeOne(g_moveFailures)) {
         ec = std::make_error_code(std::errc::read_only_file_system);
     } else {
         std::filesystem::rename(path, to, ec);

@@ -10,6 +10,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Reflect.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/BackgroundWriter.h"
 
 namespace platform {
 namespace {
@@ -86,7 +87,9 @@ PreferenceStore::PreferenceStore(Engine& engine)
 }
 
 void PreferenceStore::Load() {
-    // A write that died before its rename left its temporary file; the store file itself is whole.
+    // A write that died before its rename left its temporary file; the store file itself is whole. Writes
+    // still under way (another engine's) finish first: their temporaries are not leftovers.
+    BackgroundWriter::Shared().Flush();
     for (const std::string& gone : AtomicFile::RemoveLeftovers(path_))
         Trace::Emit("prefs.leftoverRemoved", Json{{"path", gone}});
     std::vector<std::string> badEntries;
@@ -206,31 +209,72 @@ void PreferenceStore::DeleteAll() {
     dirty_ = true;
 }
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::StartWrite() {
     if (!dirty_) return true;
     if (keepOriginal_) {
         if (!failing_) Debug::Error("Preferences not saved: " + path_ + " could not be read or kept aside");
         failing_ = true;
         return false;
     }
-    try {
-        AtomicFile::Write(path_, Text(values_));
-    } catch (const std::exception& e) {
-        if (!failing_) Debug::Error(std::string("Preferences not saved: ") + e.what());
-        failing_ = true;
-        return false;
-    }
-    failing_ = false;
+    const uint64_t number = ++writes_;
+    writerTicket_ =
+        BackgroundWriter::Shared().Post([path = path_, text = Text(values_), number, outcomes = outcomes_] {
+            std::string error;
+            try {
+                AtomicFile::Write(path, text);
+            } catch (const std::exception& e) {
+                error = e.what();
+                if (error.empty()) error = "unknown error";
+            }
+            std::lock_guard lock(outcomes->mutex);
+            outcomes->done.emplace_back(number, std::move(error));
+        });
     dirty_ = false;
     return true;
 }
 
+void PreferenceStore::TakeOutcomes() {
+    std::vector<std::pair<uint64_t, std::string>> done;
+    {
+        std::lock_guard lock(outcomes_->mutex);
+        done.swap(outcomes_->done);
+    }
+    for (const auto& [number, error] : done) {
+        if (error.empty()) {
+            failing_ = false;
+            continue;
+        }
+        if (!failing_) Debug::Error("Preferences not saved: " + error);
+        failing_ = true;
+        // A later write holds every value this one did.
+        if (number == writes_) dirty_ = true;
+    }
+}
+
+bool PreferenceStore::Flush() {
+    if (writerTicket_) BackgroundWriter::Shared().WaitFor(writerTicket_);
+    TakeOutcomes();
+    return !dirty_;
+}
+
+bool PreferenceStore::Save() {
+    Flush(); // a write under way that fails leaves its values to write again here
+    if (!StartWrite()) return false;
+    return Flush();
+}
+
 void PreferenceStore::FrameEnd() {
-    Save();
+    TakeOutcomes();
+    StartWrite();
 }
 
 void PreferenceStore::Shutdown() {
     Save();
+}
+
+PreferenceStore::~PreferenceStore() {
+    // Nothing of this store is left in the writer's queue when it goes.
+    if (writerTicket_) BackgroundWriter::Shared().WaitFor(writerTicket_);
 }
 
 // --------------------------------------------------------------------------------------------- facade

@@ -1,5 +1,7 @@
 #pragma once
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,8 +39,11 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file now when something changed; false when the write failed (logged).
+    // Writes the file now when something changed and waits for it; false when the write failed (logged).
     bool Save();
+    // Waits for the writes under way (they run on the background writer) and reports those that failed;
+    // false when the last of them did.
+    bool Flush();
 
     const std::string& path() const { return path_; }
     // What was wrong with the file at start (each naming the file, the fault and where the original was
@@ -46,17 +51,31 @@ public:
     const std::vector<std::string>& loadProblems() const { return problems_; }
     bool dirty() const { return dirty_; }
 
-    // Changes are written at the end of the frame that made them, and when the engine stops.
+    // Changes are written at the end of the frame that made them, off the frame (a failure is reported
+    // at a later frame end), and when the engine stops, which waits for them.
     void FrameEnd() override;
     void Shutdown() override;
+    ~PreferenceStore() override;
 
 private:
+    // What the background writes came to, handed over to the main thread.
+    struct Outcomes {
+        std::mutex mutex;
+        std::vector<std::pair<uint64_t, std::string>> done; // write number, error ("" when written)
+    };
     void Load();
     void Set(std::string_view key, Value value);
+    // Starts writing the current values when something changed; false when they can't be written.
+    bool StartWrite();
+    // Reports the writes that finished; a failed last write leaves the values to write again.
+    void TakeOutcomes();
 
     std::string path_;
     Values values_;
-    bool dirty_ = false;
+    bool dirty_ = false;        // changed since the last write was started
+    uint64_t writes_ = 0;       // writes started
+    uint64_t writerTicket_ = 0; // the last one's place in the writer's queue
+    std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
     bool failing_ = false;      // the last write failed: log again only after a success
     bool keepOriginal_ = false; // the file could not be read or kept aside: never write over it
     std::vector<std::string> problems_;

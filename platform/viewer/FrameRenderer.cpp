@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -113,6 +115,52 @@ const std::vector<Tri>& Mesh(const std::string& shape) {
     static const std::vector<Tri> none;
     auto it = meshes.find(shape);
     return it == meshes.end() ? none : it->second;
+}
+
+// The box holding a placeholder mesh, in its own units.
+struct LocalBox {
+    Vector3 min, max;
+    bool empty = true;
+};
+const LocalBox& BoxOf(const std::string& shape) {
+    static std::map<std::string, LocalBox> boxes;
+    auto it = boxes.find(shape);
+    if (it != boxes.end()) return it->second;
+    LocalBox b;
+    for (const Tri& t : Mesh(shape))
+        for (const Vector3& v : {t.a, t.b, t.c}) {
+            b.min = b.empty ? v : Vector3::Min(b.min, v);
+            b.max = b.empty ? v : Vector3::Max(b.max, v);
+            b.empty = false;
+        }
+    return boxes.emplace(shape, b).first->second;
+}
+
+// Whether nothing of the box under `world` can reach the screen: all of it behind the near plane, or all
+// in front and projected wholly beyond an edge (in front of the camera the projection of a box lies within
+// that of its corners). Pixels from the bottom-left; a few pixels of slack for rounding.
+bool OutOfView(const Camera::Projection& view, float nearPlane, const LocalBox& box, const Matrix4x4& world) {
+    if (box.empty) return true;
+    if (!(nearPlane > 0.f)) return false;
+    constexpr float kSlack = 4.f;
+    int behind = 0;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                       i & 4 ? box.max.z : box.min.z);
+        Vector3 s = view.WorldToScreenPoint(world.MultiplyPoint3x4(corner));
+        if (s.z < nearPlane) {
+            ++behind;
+            continue;
+        }
+        minX = i == behind ? s.x : std::min(minX, s.x);
+        maxX = i == behind ? s.x : std::max(maxX, s.x);
+        minY = i == behind ? s.y : std::min(minY, s.y);
+        maxY = i == behind ? s.y : std::max(maxY, s.y);
+    }
+    if (behind == 8) return true;
+    if (behind > 0) return false;
+    return maxX < -kSlack || minX > view.width + kSlack || maxY < -kSlack || minY > view.height + kSlack;
 }
 
 // The shape a renderer draws: its own, or its object's collider's.
@@ -230,17 +278,41 @@ void FrameRenderer::DrawText(const std::string& text, float x, float y, float w,
     SDL_DestroyTexture(t);
 }
 
+FrameRenderer::Drawables FrameRenderer::FindDrawables() {
+    // What a component's type draws as, found once per type.
+    enum : unsigned { kRenderer = 1, kLine = 2, kGraphic = 4, kTexture = 8 };
+    static std::map<const std::type_info*, unsigned> kinds;
+    Drawables d;
+    for (Component* c : ComponentsOnActiveObjects()) {
+        auto [it, fresh] = kinds.try_emplace(&typeid(*c), 0u);
+        if (fresh)
+            it->second = (dynamic_cast<Renderer*>(c) ? kRenderer : 0u) |
+                         (dynamic_cast<LineRenderer*>(c) ? kLine : 0u) |
+                         (dynamic_cast<Graphic*>(c) ? kGraphic : 0u) |
+                         (dynamic_cast<ScreenTexture*>(c) ? kTexture : 0u);
+        const unsigned kind = it->second;
+        if (kind & kLine)
+            d.lines.push_back(static_cast<LineRenderer*>(c));
+        else if (kind & kRenderer)
+            d.renderers.push_back(static_cast<Renderer*>(c));
+        if (kind & kGraphic) d.graphics.push_back(static_cast<Graphic*>(c));
+        if (kind & kTexture) d.textures.push_back(static_cast<ScreenTexture*>(c));
+    }
+    return d;
+}
+
 void FrameRenderer::Draw() {
     Screen::SetResolution(width_, height_, Screen::fullScreen());
     Camera* cam = Camera::main();
     ClearToBackground(cam);
+    const Drawables d = FindDrawables();
     if (cam) {
-        DrawObjects(*cam);
-        DrawLines(*cam);
+        DrawObjects(*cam, d.renderers);
+        DrawLines(*cam, d.lines);
     }
     DrawGuiPass();
-    DrawRetainedUi();
-    DrawScreenTextures();
+    DrawRetainedUi(d.graphics);
+    DrawScreenTextures(d.textures);
 }
 
 void FrameRenderer::ClearToBackground(const Camera* cam) {
@@ -249,19 +321,23 @@ void FrameRenderer::ClearToBackground(const Camera* cam) {
     SDL_RenderClear(renderer_);
 }
 
-// Triangles projected through the camera, sorted far to near.
-void FrameRenderer::DrawObjects(Camera& cam) {
+// Triangles projected through the camera, sorted far to near. Renderers wholly out of view are passed
+// over: their triangles would draw nothing.
+void FrameRenderer::DrawObjects(Camera& cam, const std::vector<Renderer*>& renderers) {
     const float h = static_cast<float>(height_);
+    const Camera::Projection view = cam.projection();
+    const float nearPlane = cam.nearClipPlane;
     const Vector3 camPos = cam.transform().position();
     const Vector3 camFwd = cam.transform().forward();
     const Vector3 light = Vector3(-0.35f, 0.8f, -0.5f).normalized();
     std::vector<ScreenTri> tris;
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
-        if (!r->isLive() || dynamic_cast<LineRenderer*>(r)) continue;
+    for (Renderer* r : renderers) {
+        if (!r->isLive()) continue;
         std::string shape;
         Matrix4x4 local;
         if (!ShapeOf(*r, shape, local)) continue;
         Matrix4x4 world = r->transform().localToWorldMatrix() * local;
+        if (OutOfView(view, nearPlane, BoxOf(shape), world)) continue;
         Color color = r->material().color;
         for (const Tri& t : Mesh(shape)) {
             Vector3 p[3] = {world.MultiplyPoint3x4(t.a), world.MultiplyPoint3x4(t.b),
@@ -274,8 +350,8 @@ void FrameRenderer::DrawObjects(Camera& cam) {
             bool behind = false;
             float depth = 0;
             for (int i = 0; i < 3; ++i) {
-                Vector3 s = cam.WorldToScreenPoint(p[i]);
-                if (s.z < cam.nearClipPlane) behind = true;
+                Vector3 s = view.WorldToScreenPoint(p[i]);
+                if (s.z < nearPlane) behind = true;
                 depth += s.z;
                 st.v[i].position = SDL_FPoint{s.x, h - s.y};
                 st.v[i].tex_coord = SDL_FPoint{0, 0};
@@ -300,9 +376,11 @@ void FrameRenderer::DrawObjects(Camera& cam) {
 }
 
 // Each segment of a line renderer is a quad of its width at that depth.
-void FrameRenderer::DrawLines(Camera& cam) {
+void FrameRenderer::DrawLines(Camera& cam, const std::vector<LineRenderer*>& lines) {
     const float h = static_cast<float>(height_);
-    for (LineRenderer* l : FindObjectsOfType<LineRenderer>()) {
+    const Camera::Projection view = cam.projection();
+    const Vector3 right = cam.transform().right();
+    for (LineRenderer* l : lines) {
         if (!l->isLive() || l->positions.size() < 2) continue;
         SDL_Color c = ToSdl(l->material().color);
         std::vector<SDL_Vertex> q;
@@ -311,12 +389,12 @@ void FrameRenderer::DrawLines(Camera& cam) {
             Vector3 a = l->useWorldSpace ? l->positions[i] : l->transform().TransformPoint(l->positions[i]);
             Vector3 b =
                 l->useWorldSpace ? l->positions[i + 1] : l->transform().TransformPoint(l->positions[i + 1]);
-            Vector3 sa = cam.WorldToScreenPoint(a), sb = cam.WorldToScreenPoint(b);
+            Vector3 sa = view.WorldToScreenPoint(a), sb = view.WorldToScreenPoint(b);
             if (sa.z < cam.nearClipPlane || sb.z < cam.nearClipPlane) continue;
             float t0 = static_cast<float>(i) / static_cast<float>(n - 1),
                   t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
             auto pixels = [&](float width, const Vector3& s, const Vector3& w) {
-                Vector3 side = cam.WorldToScreenPoint(w + cam.transform().right() * width);
+                Vector3 side = view.WorldToScreenPoint(w + right * width);
                 return std::max(1.f, std::abs(side.x - s.x));
             };
             float wa = pixels(Mathf::Lerp(l->startWidth, l->endWidth, t0), sa, a) / 2;
@@ -354,14 +432,14 @@ void FrameRenderer::DrawGuiPass() {
 }
 
 // Images (with their fill) and texts, in creation order, by canvas order.
-void FrameRenderer::DrawRetainedUi() {
+void FrameRenderer::DrawRetainedUi(const std::vector<Graphic*>& graphics) {
     const float h = static_cast<float>(height_);
     struct Element {
         Graphic* g;
         int order;
     };
     std::vector<Element> elements;
-    for (Graphic* g : FindObjectsOfType<Graphic>()) {
+    for (Graphic* g : graphics) {
         if (!g->isLive()) continue;
         Canvas* canvas = g->gameObject().GetComponentInParent<Canvas>();
         elements.push_back({g, canvas ? canvas->sortingOrder : 0});
@@ -400,10 +478,10 @@ void FrameRenderer::DrawSelection() {
 }
 
 // On-screen sticks and full-screen overlays, lowest depth first.
-void FrameRenderer::DrawScreenTextures() {
+void FrameRenderer::DrawScreenTextures(const std::vector<ScreenTexture*>& all) {
     const float h = static_cast<float>(height_);
     std::vector<ScreenTexture*> textures;
-    for (ScreenTexture* t : FindObjectsOfType<ScreenTexture>())
+    for (ScreenTexture* t : all)
         if (t->isLive()) textures.push_back(t);
     std::stable_sort(textures.begin(), textures.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
     for (ScreenTexture* t : textures) {

@@ -237,7 +237,9 @@ TEST_P(UnsyncedProgress, IsKeptAgainstAnOlderCloudAndWrittenUp) {
     BankShards(10);
     if (how == "killed") {
         world->Step(1);
-        // The mark is on disk at the end of the frame that raised the flag.
+        // The mark is written at the end of the frame that raised the flag (off the frame: waited for
+        // here, as nothing else writes before it is read).
+        EXPECT_TRUE(Preferences::Store().Flush());
         EXPECT_NE(FileText(Preferences::Store().path()).find(SyncSavedGameData::UNSYNCED_KEY),
                   std::string::npos);
     } else {

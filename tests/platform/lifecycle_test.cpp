@@ -314,4 +314,40 @@ TEST_F(LifecycleTest, ReferencesResolveToPathsTemplatesAndComponentsOfTheFieldsT
     EXPECT_EQ(Journal(), (std::vector<std::string>{"t.created", "t.enabled"}));
 }
 
+// A reference names a root of its file (scene objects before templates, each in file order), a path from
+// the first such root that holds it, any object of the file by name (the first in file order), and only
+// then an object already in the world.
+TEST_F(LifecycleTest, AReferenceTakesTheFirstMatchInItsOrderOfPlaces) {
+    World w(R"({"objects": [{"name": "W", "components": [{"type": "Probe", "label": "in the world"}]}]})");
+    auto probe = [](const char* name, const char* label) {
+        return platform::Json{{"name", name}, {"components", {{{"type", "Probe"}, {"label", label}}}}};
+    };
+    const struct {
+        const char* ref;
+        const char* want; // the label on the object it names
+    } rows[] = {{"X", "scene root X"},       {"T", "template root T"},  {"N", "first nested N"},
+                {"R/C", "the second R's C"}, {"P/N", "first nested N"}, {"W", "in the world"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ref);
+        platform::Json p = probe("P", "P"), q = probe("Q", "Q"), r2 = probe("R", "second R");
+        p["children"] = {probe("X", "nested X"), probe("T", "nested T"), probe("N", "first nested N")};
+        q["children"] = {probe("N", "second nested N")};
+        r2["children"] = {probe("C", "the second R's C")};
+        platform::Json holder = {
+            {"name", "Holder"},
+            {"components", {{{"type", "Probe"}, {"label", "holder"}, {"target", row.ref}}}}};
+        platform::Json doc = {
+            {"objects", {holder, p, q, probe("X", "scene root X"), probe("R", "first R"), r2}},
+            {"templates", {probe("X", "template root X"), probe("T", "template root T")}}};
+        platform::Scene* s = w.engine().LoadSceneJson(doc, "refs.json");
+        Probe* held = nullptr;
+        for (GameObject* g : w.engine().objects())
+            if (g->scene() == s && g->name == "Holder") held = g->GetComponent<Probe>();
+        ASSERT_NE(held, nullptr);
+        ASSERT_TRUE(held->target);
+        EXPECT_EQ(held->target->GetComponent<Probe>()->label, row.want);
+        w.engine().UnloadScene(s);
+    }
+}
+
 } // namespace

@@ -159,4 +159,43 @@ TEST(ColliderTest, TriggerFlagAndTeleportsTakeEffectAtTheNextStep) {
     EXPECT_EQ(zone.enters, 2);
 }
 
+// A row of boxes thinned out in one frame, one switched off and an older one switched back on: the world
+// still has exactly the live ones, and notices field writes on each of them.
+TEST(ColliderTest, ManyRemovalsAndAnOlderColliderBackOnLeaveTheWorldInStep) {
+    constexpr int kBoxes = 120;
+    std::string objects;
+    for (int i = 0; i < kBoxes; ++i)
+        objects += (i ? ",\n" : "") + std::string(R"({"name": "B)") + std::to_string(i) +
+                   R"(", "position": [)" + std::to_string(2 * i) +
+                   R"(, 0, 0], "components": [{"type": "BoxCollider"}]})";
+    World w(Scene(objects));
+    auto box = [&](int i) -> platform::BoxCollider& {
+        return w.Get<platform::BoxCollider>("B" + std::to_string(i));
+    };
+    box(3).SetEnabled(false);
+    w.Step(1);
+    for (int i = 0; i < kBoxes; ++i)
+        if (i % 3 != 0) Destroy(&w.Object("B" + std::to_string(i)));
+    w.Step(2);
+    box(36).SetEnabled(false);
+    box(3).SetEnabled(true); // older than every other live one
+    w.Step(1);
+    auto top = [](int i) {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(2.f * static_cast<float>(i), 5, 0), Vector3::down(), &hit, 10)
+                   ? 5.f - hit.distance
+                   : -1.f;
+    };
+    for (int i = 0; i < kBoxes; i += 3) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(top(i), i == 36 ? -1.f : 0.5f, 1e-3);
+        box(i).size = Vector3(1, 3, 1);
+        EXPECT_NEAR(top(i), i == 36 ? -1.f : 1.5f, 1e-3);
+    }
+    for (int i = 1; i < kBoxes; i += 3)
+        EXPECT_EQ(top(i), -1.f);
+    box(36).SetEnabled(true);
+    EXPECT_NEAR(top(36), 1.5f, 1e-3);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -177,6 +178,56 @@ TEST_F(ContactTest, AChildCollidersEventsReachTheBodysObjectAndDisabledBehaviour
     // The hero's own capsule is no trigger partner of its grab box.
     for (auto& e : Journal())
         EXPECT_NE(e.other, "Hero") << e.who << " " << e.kind;
+}
+
+// Behaviours added to and removed from an object in contact are told from the next step on, also when a
+// removal and an addition between the same two steps leave the object with as many components.
+TEST_F(ContactTest, ReceiversAddedAndRemovedWhileTouchingAreToldFromTheNextStep) {
+    World w(Scene(
+        R"({"name": "Zone", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4]},
+            {"type": "Recorder", "label": "zone"}, {"type": "ConstantForce"}]},
+        {"name": "Ball", "components": [{"type": "SphereCollider"}, {"type": "Rigidbody", "isKinematic": true}]})"));
+    GameObject& zone = w.Object("Zone");
+    auto add = [&](const char* label) {
+        auto* r = zone.AddComponent<Recorder>();
+        r->label = label;
+        return r;
+    };
+    auto step = [] { return static_cast<int>(std::lround(Time::fixedTime() / 0.02)); };
+    // The steps in which `label` was told of a stay.
+    auto stays = [](const std::string& label) {
+        std::vector<int> out;
+        for (const Entry& e : Of(label, "tStay"))
+            out.push_back(e.step);
+        return out;
+    };
+    auto range = [](int from, int to) {
+        std::vector<int> out;
+        for (int i = from; i <= to; ++i)
+            out.push_back(i);
+        return out;
+    };
+    w.Step(2);
+    const int first = stays("zone").front();
+    const int added = step();
+    Recorder* late = add("late");
+    w.Step(1);
+    platform::Destroy(late);
+    w.Step(1); // told in this frame; gone at its end
+    const int removed = step();
+    zone.AddComponent<platform::ConstantForce>(); // as many components as while it was there
+    // A recorder elsewhere, likely where the removed one was.
+    GameObject::Create("Far", nullptr)->AddComponent<Recorder>()->label = "far";
+    w.Step(1);
+    platform::Destroy(zone.GetComponent<platform::ConstantForce>());
+    w.Step(1);
+    const int swapped = step();
+    add("swap"); // as many again
+    w.Step(2);
+    EXPECT_EQ(stays("late"), range(added + 1, removed));
+    EXPECT_EQ(stays("swap"), range(swapped + 1, step()));
+    EXPECT_EQ(stays("zone"), range(first, step()));
+    EXPECT_TRUE(stays("far").empty());
 }
 
 TEST_F(ContactTest, StaysGoOnWhileAsleepAndCollisionEnterCarriesThePreSolveVelocity) {

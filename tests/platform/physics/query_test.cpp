@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "platform/Prelude.h"
 #include "platform/physics/BoxCollider.h"
@@ -105,6 +106,53 @@ TEST(RaycastTest, AMovedColliderIsFoundAtItsNewPlaceAtOnce) {
     w.Object("A").layer = 9;
     ASSERT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::right(), &hit, 100, 1 << 9, false));
     EXPECT_EQ(hit.collider->gameObject().name, "A");
+}
+
+// Each write, in code or by field path, reaches the very next query, and so does each later one.
+TEST(RaycastTest, ColliderFieldWritesReachTheNextQueryAtOnce) {
+    World w(kRayScene);
+    auto& a = w.Get<platform::BoxCollider>("A");
+    auto& c = w.Get<platform::SphereCollider>("C");
+    auto nearest = [](int mask, bool triggers) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vector3::zero(), Vector3::right(), &hit, 100, mask, triggers)) return -1.f;
+        return hit.distance;
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> write;
+        int mask;
+        bool triggers;
+        float distance;
+    };
+    const Row rows[] = {
+        {"a wider box", [&] { a.size = Vector3(3, 1, 1); }, 1, false, 3.5f},
+        {"its centre moved back", [&] { a.center = Vector3(-1, 0, 0); }, 1, false, 2.5f},
+        {"by field path",
+         [&] {
+             w.Write("A.BoxCollider.size", platform::Json::array({1, 1, 1}));
+         },
+         1, false, 3.5f},
+        {"the trigger made solid", [&] { w.Get<platform::BoxCollider>("Trigger").isTrigger = false; }, 1,
+         false, 1.5f},
+        {"and a trigger again", [&] { w.Write("Trigger.BoxCollider.isTrigger", true); }, 1, false, 3.5f},
+        {"a larger ball", [&] { c.radius = 2.f; }, static_cast<int>(1u << 31), true, 13.f},
+        {"a smaller one", [&] { w.Write("C.SphereCollider.radius", 0.25f); }, static_cast<int>(1u << 31),
+         true, 14.75f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.write();
+        EXPECT_NEAR(nearest(row.mask, row.triggers), row.distance, 1e-3);
+    }
+    EXPECT_NEAR(c.bounds().size().x, 0.5f, 1e-3);
+    w.Step(1);
+    EXPECT_NEAR(nearest(static_cast<int>(1u << 31), true), 14.75f, 1e-3);
+    // A change within the vectors' approximate equality is a change all the same.
+    auto& t = w.Get<platform::BoxCollider>("Trigger");
+    ASSERT_EQ(t.bounds().size().x, 1.f);
+    t.size = Vector3(1.000005f, 1, 1);
+    EXPECT_GT(t.bounds().size().x, 1.000003f);
 }
 
 TEST(OverlapSphereTest, FindsTouchingCollidersByLayerTriggersIncluded) {

@@ -1,14 +1,19 @@
 // Analytics events, and application control: quit, URL opening, background notices, platform kind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
 
 #include "platform/Prelude.h"
 #include "platform/runtime/InputScript.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
@@ -49,6 +54,7 @@ TEST(Analytics, EventsKeepTheirValueTypesAndAppendAcrossRuns) {
     {
         World w(o);
         Analytics::CustomEvent("Checkpoint", {{"index", 4}});
+        platform::BackgroundWriter::Shared().Flush(); // appended off the frame
         auto lines = Lines(Analytics::FilePath());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(platform::Json::parse(lines[0])["name"], "GameOver");
@@ -65,12 +71,14 @@ TEST(Analytics, ManyEventsAreAppendedInPlaceAndAllReadBack) {
     World w;
     const int n = 3000;
     Analytics::CustomEvent("Event", {{"i", 0}});
+    platform::BackgroundWriter::Shared().Flush();
     const ino_t first = Inode(Analytics::FilePath());
     ASSERT_NE(first, 0u);
     for (int i = 1; i < n; ++i) {
         Analytics::CustomEvent("Event", {{"i", i}});
         if (i % 500 == 0) w.Step(1);
     }
+    platform::BackgroundWriter::Shared().Flush();
     EXPECT_EQ(Inode(Analytics::FilePath()), first) << "the file is appended to, not replaced";
     auto lines = Lines(Analytics::FilePath());
     ASSERT_EQ(lines.size(), static_cast<size_t>(n));
@@ -107,6 +115,7 @@ TEST(Analytics, LinesACrashToreAreSkippedAndTheNextEventStartsItsOwnLine) {
         {
             World w(o);
             EXPECT_EQ(Analytics::CustomEvent("Next", {{"n", 2}}), Analytics::Result::Ok);
+            platform::BackgroundWriter::Shared().Flush();
             auto events = Analytics::ReadFile(file);
             ASSERT_EQ(events.size(), goodBefore + 1);
             EXPECT_EQ(events.back()["name"], "Next");
@@ -207,3 +216,126 @@ TEST(Application, ThePlatformKindIsASetting) {
 }
 
 } // namespace
+
+namespace {
+
+// Holds the background writer, as a slow disk would, from Hold() until opened (at the latest when it goes).
+// An engine's start waits for the writer, so it holds only once the engine is made.
+class WriterGate {
+public:
+    ~WriterGate() { Open(); }
+    void Hold() {
+        platform::BackgroundWriter::Shared().Post([f = opened_.get_future().share()] { f.wait(); });
+        held_ = true;
+    }
+    void Open() {
+        if (held_ && !open_) opened_.set_value();
+        open_ = true;
+    }
+
+private:
+    std::promise<void> opened_;
+    bool held_ = false, open_ = false;
+};
+
+int StoredInt(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    if (!in) return -1;
+    std::vector<std::string> bad;
+    auto values =
+        platform::PreferenceStore::Parse(std::string(std::istreambuf_iterator<char>(in), {}), file, bad);
+    auto it = values.find(key);
+    return it == values.end() ? -1 : std::get<int>(it->second);
+}
+
+} // namespace
+
+// Preference writes and analytics appends are made off the frame: frames go on while the disk is held,
+// and the writes land in the order they were made, a preference write between the events of its frame.
+TEST(BackgroundWrites, FramesDoNotWaitForTheDiskAndTheWritesLandInTheirOrder) {
+    const platform::testing::TempDir dir("corvel-bg");
+    WorldOptions o;
+    o.userDataDir = dir.path();
+    World w(o);
+    const std::string prefs = dir / "preferences.json", events = dir / "analytics.jsonl";
+    std::vector<std::pair<int, size_t>> seen; // what the disk held after each frame's writes
+    {
+        WriterGate gate;
+        gate.Hold();
+        for (int i = 1; i <= 4; ++i) {
+            platform::Preferences::SetInt("n", i);
+            Analytics::CustomEvent("E", {{"i", i}});
+            w.Step(1);
+            platform::BackgroundWriter::Shared().Post(
+                [&, prefs, events] { seen.emplace_back(StoredInt(prefs, "n"), Lines(events).size()); });
+        }
+        EXPECT_FALSE(fs::exists(prefs)) << "a frame waited for its write";
+        EXPECT_FALSE(fs::exists(events));
+    }
+    EXPECT_TRUE(platform::Preferences::Store().Flush());
+    platform::BackgroundWriter::Shared().Flush();
+    EXPECT_EQ(seen, (std::vector<std::pair<int, size_t>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+    auto lines = Lines(events);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(platform::Json::parse(lines[static_cast<size_t>(i)])["values"]["i"], i + 1);
+}
+
+TEST(BackgroundWrites, TheEngineWaitsForTheWritesWhenItStops) {
+    const platform::testing::TempDir dir("corvel-bg");
+    WorldOptions o;
+    o.userDataDir = dir.path();
+    WriterGate gate; // outlives the engine
+    std::thread opener;
+    {
+        World w(o);
+        gate.Hold();
+        platform::Preferences::SetInt("n", 7);
+        Analytics::CustomEvent("Last", {});
+        w.Step(1);
+        // Opened only after the engine began to stop, which must wait for it.
+        opener = std::thread([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gate.Open();
+        });
+        platform::Preferences::SetInt("n", 8); // no frame after this: written as the engine stops
+    }
+    opener.join();
+    EXPECT_EQ(StoredInt(dir / "preferences.json", "n"), 8);
+    auto lines = Lines(dir / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(platform::Json::parse(lines[0])["name"], "Last");
+}
+
+// A write that fails off the frame is logged at the next frame end after it failed; an explicit save
+// waits for its write and says whether it wrote.
+TEST(BackgroundWrites, AWriteThatFailsOffTheFrameIsStillReported) {
+    const platform::testing::TempDir dir("corvel-bg");
+    fs::create_directory(dir / "analytics.jsonl"); // the log can't be opened
+    WorldOptions o;
+    o.userDataDir = dir.path();
+    World w(o);
+    {
+        WriterGate gate;
+        gate.Hold();
+        platform::AtomicFile::SimulateCrashBeforeRename(1);
+        platform::Preferences::SetInt("n", 1);
+        Analytics::CustomEvent("Lost", {});
+        w.Step(1);
+        EXPECT_FALSE(w.Logged("not saved")) << "reported before it was tried";
+    }
+    platform::BackgroundWriter::Shared().Flush();
+    w.Step(1);
+    EXPECT_TRUE(w.Logged("Preferences not saved", platform::LogLevel::Error));
+    EXPECT_TRUE(w.Logged("Analytics event not saved", platform::LogLevel::Error));
+    EXPECT_TRUE(w.Logged(dir / "analytics.jsonl", platform::LogLevel::Error));
+
+    EXPECT_TRUE(platform::Preferences::Save()) << "the failed write's values are written again";
+    EXPECT_EQ(StoredInt(dir / "preferences.json", "n"), 1);
+    platform::AtomicFile::SimulateCrashBeforeRename(1);
+    platform::Preferences::SetInt("n", 2);
+    EXPECT_FALSE(platform::Preferences::Save());
+    EXPECT_EQ(StoredInt(dir / "preferences.json", "n"), 1);
+    EXPECT_TRUE(platform::Preferences::Save());
+    EXPECT_EQ(StoredInt(dir / "preferences.json", "n"), 2);
+}

@@ -52,6 +52,7 @@ TEST_F(TwoRuns, ValuesSurviveARunAndComeBackWithTheirTypes) {
         Preferences::SetString("SavedGameData", "a\"b\\c\n");
         Preferences::SetInt("Checkpoint_../../x_Unlocked", 1); // keys are data, never paths
         w->Step(1);
+        EXPECT_TRUE(Preferences::Store().Flush()); // written off the frame
         EXPECT_TRUE(fs::exists(File())) << "written at the end of the frame with changes";
         Preferences::SetInt("GUIDeaths", 43); // no frame after this one: written when the run stops
     }
@@ -81,11 +82,14 @@ TEST_F(TwoRuns, WritesAreTracedAndOnlyChangedFramesWrite) {
     auto w = Run();
     Preferences::SetInt("a", 1);
     w->Step(1);
+    EXPECT_TRUE(Preferences::Store().Flush());
     fs::remove(File());
     w->Step(3);
+    EXPECT_TRUE(Preferences::Store().Flush());
     EXPECT_FALSE(fs::exists(File())) << "no change, no write";
     Preferences::SetString("b", "x");
     w->Step(1);
+    EXPECT_TRUE(Preferences::Store().Flush());
     EXPECT_TRUE(fs::exists(File()));
     auto sets = w->Events("prefs.set");
     ASSERT_EQ(sets.size(), 2u);
@@ -161,6 +165,7 @@ TEST_F(TwoRuns, ACrashBetweenWriteAndRenameLeavesTheOldFile) {
         // The process dies inside the rename of both the frame-end write and the write at stop.
         platform::AtomicFile::SimulateCrashBeforeRename(2);
         w->Step(1);
+        EXPECT_FALSE(Preferences::Store().Flush()) << "the frame-end write, off the frame, failed";
         EXPECT_TRUE(w->Logged("Preferences not saved", platform::LogLevel::Error));
         std::ifstream in(File());
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);

@@ -72,6 +72,45 @@ TEST(Frame, ABoxIsDrawnInItsColourAndAnOverlayDarkensTheFrame) {
     SDL_FreeSurface(dark);
 }
 
+// Shapes whose centres are out of view but that reach into it, across an edge or from behind the near
+// plane, are drawn where they reach; one wholly beyond an edge is not.
+TEST(Frame, ShapesReachingIntoTheViewAreDrawnWhereTheyReach) {
+    struct Row {
+        const char* name;
+        const char* camera; // extra camera fields
+        const char* box;    // position and size
+        int x, y;           // a pixel (from the top)
+        bool red;
+    };
+    const Row rows[] = {
+        // At 9 to 11 away half the view is 9.2 to 11.3 wide and 5.2 to 6.4 high.
+        {"across the right edge", "", R"("position": [12.6, 0, 0], "scale": [4, 2, 2])", 318, 90, true},
+        {"across the top edge", "", R"("position": [0, 6.8, 0], "scale": [2, 4, 2])", 160, 1, true},
+        {"beyond the right edge", "", R"("position": [14, 0, 0], "scale": [4, 2, 2])", 318, 90, false},
+        // From behind the camera to in front of it: its front face is drawn.
+        {"through the near plane", "", R"("position": [0, 0, -8], "scale": [2, 2, 6])", 160, 90, true},
+        {"behind the camera", "", R"("position": [0, 0, -14], "scale": [2, 2, 2])", 160, 90, false},
+        {"orthographic, across the left edge", R"(, "orthographic": true, "orthographicSize": 5)",
+         R"("position": [-9.3, 0, 0], "scale": [2, 2, 2])", 1, 90, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::testing::World w(std::string(R"({"objects": [
+            {"name": "mainCamera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
+             "fieldOfView": 60, "backgroundColor": [0.5, 0.5, 0.5, 1])") +
+                                   row.camera + R"(}]},
+            {"name": "Box", )" + row.box +
+                                   R"(, "components": [{"type": "MeshRenderer", "shape": "cube",
+             "materials": [{"color": [1, 0, 0, 1]}]}]}]})");
+        w.Step();
+        SDL_Surface* frame = IMG_Load(Render(w, "frame.png").c_str());
+        ASSERT_NE(frame, nullptr);
+        Pixel p = At(frame, row.x, row.y);
+        EXPECT_EQ(p.r > 150 && p.g < 50, row.red) << p.r << " " << p.g << " " << p.b;
+        SDL_FreeSurface(frame);
+    }
+}
+
 TEST(Frame, TheSelectedElementIsFramedSoThatNavigationShows) {
     // A button of 100 x 40 at the centre of the 320 x 180 picture: from the top, y 70 to 110.
     platform::testing::World w(R"({"objects": [
