@@ -11,6 +11,8 @@
 
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
+#include "hero/withoutdying.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -203,6 +205,21 @@ TEST(DemoView, TheHerosBodyStaysInThePictureRunningThroughThePuzzleLevel) {
             // He ran the whole level, to the wall at its end.
             EXPECT_GT(furthest, 295);
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 295);
+        },
+        "puzzles.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
+    PlayInView(
+        "water-and-fire.json", 1800,
+        [](World& w, float) {
+            // The pool's box floats just under its surface (1.8).
+            EXPECT_NEAR(w.Object("PoolBox").transform().position().y, 1.5, 0.1);
+            // He rode the crate down the river without dying and got off by the fallen tree.
+            EXPECT_TRUE(w.Get<withoutdying>("RiverChallenge").success);
+            EXPECT_NEAR(w.Object("RiverCrate").transform().position().x, 262, 0.01);
+            EXPECT_TRUE(w.Get<platform::Animator>("TreeTrunk").GetBool("Fall"));
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 270);
         },
         "puzzles.json");
 }
