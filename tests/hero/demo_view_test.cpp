@@ -219,6 +219,8 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
             EXPECT_TRUE(w.Get<withoutdying>("RiverChallenge").success);
             EXPECT_NEAR(w.Object("RiverCrate").transform().position().x, 262, 0.01);
             EXPECT_TRUE(w.Get<platform::Animator>("TreeTrunk").GetBool("Fall"));
+            // The second sheep burnt the wooden shelf down: its planks lie on the ground.
+            EXPECT_LT(w.Object("ShelfPlankOne").transform().position().y, 1);
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 270);
         },
         "puzzles.json");

@@ -56,6 +56,8 @@ const char* kRiver = R"(
       {"type": "BoxCollider", "isTrigger": true, "size": [1, 6, 4]},
       {"type": "streamCheck", "crateAnim": "RiverCrate", "startCheck": "RideStart", "streamCheckPts": ["PostOne"],
        "animTime": 8768.25}]},
+    {"name": "Edge", "tag": "Plemmowici", "position": [-80, 1, 0], "components": [
+      {"type": "BoxCollider", "size": [0.6, 2, 2]}]},
     {"name": "Bullet", "tag": "Gun", "position": [-50, 6, 0], "components": [
       {"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider", "radius": 0.2, "isTrigger": true}]})";
 
@@ -215,6 +217,34 @@ TEST_F(River, AnImpaleDeathLetsTheHeroGoAndTheCrateDoesNotTakeHimWhileItsLockRun
         w->Step();
         EXPECT_EQ(HeroParent(), Of("Z_MAINS"));
     }
+}
+
+TEST_F(River, AnEdgeHandsTheHeroBackWhileItTouchesAndFiftyAwayNoOtherRuleRuns) {
+    w->Step(20);
+    ASSERT_EQ(HeroParent(), Of("RiverCrate"));
+    // An edge object against him on the crate: back to the holder, though he still counts as riding.
+    w->Object("Edge").transform().SetPosition(Vector3(9.3f, 3.8f, 0));
+    w->Step(2);
+    EXPECT_TRUE(crate().hittingEdge);
+    EXPECT_EQ(HeroParent(), Of("Z_MAINS"));
+    EXPECT_TRUE(crate().playerIsMine);
+    w->Object("Edge").transform().SetPosition(Vector3(-80, 1, 0));
+    w->Step(3);
+    EXPECT_EQ(HeroParent(), Of("RiverCrate"));
+    // 50 or more away, riding or not, nothing moves him between parents...
+    w->Object("Player").transform().SetParent(nullptr);
+    MoveHero(70);
+    w->Step(3);
+    crate().playerIsMine = true;
+    w->Step(2);
+    EXPECT_EQ(HeroParent(), nullptr);
+    crate().playerIsMine = false;
+    w->Step(2);
+    EXPECT_EQ(HeroParent(), nullptr);
+    // ...but an edge still hands him back.
+    w->Object("Edge").transform().SetPosition(Vector3(70.7f, 1, 0));
+    w->Step(2);
+    EXPECT_EQ(HeroParent(), Of("Z_MAINS"));
 }
 
 } // namespace
