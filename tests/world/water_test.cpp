@@ -16,6 +16,7 @@
 #include "world/BuoyantLift.h"
 #include "world/WaterInteract.h"
 #include "world/crateBob.h"
+#include "world/waterUnloader.h"
 
 namespace {
 
@@ -58,6 +59,17 @@ TEST_F(Water, AnEmptyVolumeIsTaggedWaterAndMadeATrigger) {
         {"type": "BoxCollider", "size": [6, 4, 4]}, {"type": "WaterInteract"}]})");
     EXPECT_EQ(w->Object("Pool").tag, "Water");
     EXPECT_TRUE(w->Get<platform::BoxCollider>("Pool").isTrigger);
+}
+
+TEST_F(Water, AnUnloaderSwitchesItsWaterOnWhenTheSceneStarts) {
+    Build(R"({"name": "Pool", "active": false, "position": [20, 2, 0], "components": [
+        {"type": "BoxCollider", "size": [6, 4, 4]}, {"type": "WaterInteract"}]},
+        {"name": "Unloader", "components": [{"type": "waterUnloader", "myWater": "Pool"}]})",
+          {}, 0);
+    EXPECT_FALSE(w->Object("Pool").activeSelf());
+    w->Step();
+    EXPECT_TRUE(w->Object("Pool").activeSelf());
+    EXPECT_EQ(w->Object("Pool").tag, "Water");
 }
 
 TEST_F(Water, ALightBoxFloatsJustUnderTheSurfaceAndAHeavyOneSinks) {
