@@ -2,8 +2,12 @@
 #include "platform/Prelude.h"
 #include "platform/anim/Animator.h"
 
-// The puzzle sheep. A placeholder: fields only, which fire, water and spike beds read and write; no
-// behaviour of its own yet.
+namespace platform {
+class Collider;
+}
+
+// The puzzle sheep. A placeholder: the fields that fire, water and spike beds read and write, and of its
+// behaviour only what the fire needs: a fire pit lights it, staying in water puts it out.
 class sheepShenanigans : public Behaviour {
 public:
     Ref<platform::Animator> animator;
@@ -26,4 +30,7 @@ public:
     bool onFire = false;
     bool inWater = false;
     bool sheepImpaled = false;
+
+    void OnTriggerBegin(platform::Collider& other) override;
+    void OnTriggerHold(platform::Collider& other) override;
 };

@@ -37,6 +37,15 @@ void Animator::Build() {
     }
     for (size_t i = 0; i < controller.layers.size(); ++i) {
         auto& def = controller.layers[i];
+        for (auto& st : def.states)
+            for (size_t k = 1; k < st.keys.size(); ++k)
+                if (!(st.keys[k].time >= st.keys[k - 1].time)) {
+                    Debug::Error("Animator state \"" + st.name + "\": key " + std::to_string(k) +
+                                     " comes before the key ahead of it; its keys are ignored",
+                                 this);
+                    st.keys.clear();
+                    break;
+                }
         LayerRun run;
         run.weight = i == 0 ? 1.f : def.weight; // the base layer always counts fully
         layers_.push_back(run);
@@ -324,20 +333,63 @@ void Animator::Advance(float dt) {
     ApplyPoses();
 }
 
+namespace {
+// The pose a state gives its object at `time` seconds into it; false when the state holds none. A keyed
+// state also gives a rotation.
+bool StatePose(const AnimatorStateDef* def, float time, Vector3& position, Quaternion& rotation,
+               bool& rotates) {
+    rotates = false;
+    if (!def) return false;
+    if (!def->keys.empty()) {
+        float t = def->length > 0 ? time / def->length : 0.f;
+        if (def->loop) t -= std::floor(t);
+        const auto& keys = def->keys;
+        size_t k = 0;
+        while (k < keys.size() && keys[k].time < t)
+            ++k;
+        if (k == 0 || k == keys.size()) {
+            const AnimatorKey& held = keys[k == 0 ? 0 : keys.size() - 1];
+            position = held.localPosition;
+            rotation = Quaternion::Euler(held.localEulerAngles);
+        } else {
+            const AnimatorKey& a = keys[k - 1];
+            const AnimatorKey& b = keys[k];
+            const float span = b.time - a.time;
+            const float f = span > 0 ? (t - a.time) / span : 1.f;
+            position = Vector3::Lerp(a.localPosition, b.localPosition, f);
+            rotation = Quaternion::Slerp(Quaternion::Euler(a.localEulerAngles),
+                                         Quaternion::Euler(b.localEulerAngles), f);
+        }
+        rotates = true;
+        return true;
+    }
+    if (!def->posed) return false;
+    position = def->localPosition;
+    return true;
+}
+} // namespace
+
 void Animator::ApplyPoses() {
     if (controller.layers.empty()) return;
     Transform& t = transform();
     for (int l = 0; l < layerCount(); ++l) {
         const auto& run = layers_[static_cast<size_t>(l)];
-        const auto* current = StateDef(l, run.state);
-        const auto* next = run.next >= 0 ? StateDef(l, run.next) : nullptr;
-        if (next && next->posed) {
-            const Vector3 from = current && current->posed ? current->localPosition : t.localPosition();
+        Vector3 position, nextPosition;
+        Quaternion rotation = t.localRotation(), nextRotation = t.localRotation();
+        bool rotates = false, nextRotates = false;
+        const bool posed = StatePose(StateDef(l, run.state), run.time, position, rotation, rotates);
+        const bool nextPosed = run.next >= 0 && StatePose(StateDef(l, run.next), run.nextTime, nextPosition,
+                                                          nextRotation, nextRotates);
+        if (nextPosed) {
+            const Vector3 from = posed ? position : t.localPosition();
+            const Quaternion fromRotation = rotates ? rotation : t.localRotation();
             const float k =
                 run.fadeDuration > 0 ? std::clamp(run.fadeElapsed / run.fadeDuration, 0.f, 1.f) : 1.f;
-            t.SetLocalPosition(Vector3::Lerp(from, next->localPosition, k));
-        } else if (current && current->posed) {
-            t.SetLocalPosition(current->localPosition);
+            t.SetLocalPosition(Vector3::Lerp(from, nextPosition, k));
+            if (nextRotates) t.SetLocalRotation(Quaternion::Slerp(fromRotation, nextRotation, k));
+        } else if (posed) {
+            t.SetLocalPosition(position);
+            if (rotates) t.SetLocalRotation(rotation);
         }
     }
 }

@@ -55,6 +55,18 @@ struct AnimatorTransition {
     }
 };
 
+// A pose on a state's path at a normalised time of the state.
+struct AnimatorKey {
+    float time = 0;
+    Vector3 localPosition;
+    Vector3 localEulerAngles;
+    static void Reflect(StructFields<AnimatorKey>& f) {
+        f("time", &AnimatorKey::time);
+        f("localPosition", &AnimatorKey::localPosition);
+        f("localEulerAngles", &AnimatorKey::localEulerAngles);
+    }
+};
+
 struct AnimatorStateDef {
     std::string name;
     float length = 1; // seconds
@@ -64,10 +76,14 @@ struct AnimatorStateDef {
     // there over the fade.
     bool posed = false;
     Vector3 localPosition;
+    // A keyed state moves its object along these poses (ascending times; linear between keys, held
+    // before the first and after the last) as the state plays, position and rotation.
+    std::vector<AnimatorKey> keys;
     static void Reflect(StructFields<AnimatorStateDef>& f) {
         f("name", &AnimatorStateDef::name);
         f("posed", &AnimatorStateDef::posed);
         f("localPosition", &AnimatorStateDef::localPosition);
+        f("keys", &AnimatorStateDef::keys);
         f("length", &AnimatorStateDef::length);
         f("speed", &AnimatorStateDef::speed);
         f("loop", &AnimatorStateDef::loop);

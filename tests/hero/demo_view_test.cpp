@@ -14,6 +14,10 @@
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
 #include "mobile/MoveTutorial.h"
+}
+
+#include "hero/withoutdying.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -299,6 +303,21 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughThePlatformsAndPads) {
             EXPECT_GT(furthest, 50);
             EXPECT_GT(b.center.x, 50);
             EXPECT_LT(b.center.y, 1.5f);
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
+    PlayInView(
+        "water-and-fire.json", 1800,
+        [](World& w, float) {
+            // The pool's box floats just under its surface (1.8).
+            EXPECT_NEAR(w.Object("PoolBox").transform().position().y, 1.5, 0.1);
+            // He rode the crate down the river without dying and got off by the fallen tree.
+            EXPECT_TRUE(w.Get<withoutdying>("RiverChallenge").success);
+            EXPECT_NEAR(w.Object("RiverCrate").transform().position().x, 262, 0.01);
+            EXPECT_TRUE(w.Get<platform::Animator>("TreeTrunk").GetBool("Fall"));
+            // The second sheep burnt the wooden shelf down: its planks lie on the ground.
+            EXPECT_LT(w.Object("ShelfPlankOne").transform().position().y, 1);
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 270);
         },
         "puzzles.json");
 }

@@ -343,3 +343,68 @@ TEST(Animator, PosedStatesMoveTheirObjectOverTheFadeAndHoldIt) {
     world.Step();
     EXPECT_NEAR(cap.localPosition().y, 2, 1e-5);
 }
+
+namespace {
+
+// A raft whose "Drift" state carries it 30 along x in 3 s (turning it a quarter about z on the way) through
+// a middle key at 0.5; "Rest" holds it at its start.
+const char* kRaft = R"({"scene": "anim", "objects": [{"name": "Raft", "position": [2, 1, 0], "components": [
+  {"type": "Animator", "controller": {
+    "parameters": [{"name": "Go"}],
+    "layers": [{"name": "Base",
+      "states": [{"name": "Rest", "posed": true, "localPosition": [2, 1, 0]},
+                 {"name": "Drift", "length": 3, "loop": false, "keys": [
+                   {"time": 0, "localPosition": [2, 1, 0]},
+                   {"time": 0.5, "localPosition": [12, 1, 0], "localEulerAngles": [0, 0, 90]},
+                   {"time": 1, "localPosition": [32, 1, 0], "localEulerAngles": [0, 0, 90]}]}],
+      "transitions": [
+        {"from": "Rest", "to": "Drift", "duration": 0, "conditions": [{"parameter": "Go"}]},
+        {"from": "Drift", "to": "Rest", "duration": 0, "conditions": [{"parameter": "Go", "when": "false"}]}]}]}}]}]})";
+
+} // namespace
+
+TEST(Animator, AKeyedStateMovesItsObjectAlongItsKeysAndPlayJumpsToATimeOnThem) {
+    World world(kRaft);
+    auto& a = world.Get<Animator>("Raft");
+    Transform& raft = world.Object("Raft").transform();
+    world.Step(2);
+    EXPECT_NEAR(raft.position().x, 2, 1e-5);
+    a.SetBool("Go", true);
+    world.Step(); // entered at time 0
+    world.Step(15);
+    // Half a second in: a third of the way to the middle key, a third of the quarter turn.
+    EXPECT_NEAR(raft.position().x, 2 + 10.f / 3, 1e-3);
+    EXPECT_NEAR(Quaternion::Angle(raft.rotation(), Quaternion::Euler(0, 0, 30)), 0, 0.01);
+    world.Step(30);
+    EXPECT_NEAR(raft.position().x, 12, 1e-3);
+    EXPECT_NEAR(Quaternion::Angle(raft.rotation(), Quaternion::Euler(0, 0, 90)), 0, 0.01);
+    world.Step(15);
+    EXPECT_NEAR(raft.position().x, 12 + 20.f / 3, 1e-3);
+    // Past its end a clip that does not loop holds the last key.
+    world.Step(60);
+    EXPECT_NEAR(raft.position().x, 32, 1e-4);
+    // Stopped, the raft goes back to its rest pose; played at a time, it starts from there.
+    a.SetBool("Go", false);
+    world.Step();
+    EXPECT_NEAR(raft.position().x, 2, 1e-5);
+    a.SetBool("Go", true);
+    a.Play("Drift", -1, 0.75f);
+    world.Step();
+    EXPECT_NEAR(raft.position().x, 22, 1e-3);
+    EXPECT_EQ(a.currentStateName(0), "Drift");
+}
+
+TEST(Animator, KeysOutOfOrderAreRefusedWithAnErrorNamingTheState) {
+    std::string scene = kRaft;
+    scene.replace(scene.find("\"time\": 0.5"), 11, "\"time\": 1.5");
+    World world(scene);
+    world.Step();
+    bool named = false;
+    for (const auto& e : world.Logs(platform::LogLevel::Error))
+        named = named || e.message.find("\"Drift\"") != std::string::npos;
+    EXPECT_TRUE(named);
+    // Its keys ignored, the state poses nothing.
+    world.Get<Animator>("Raft").SetBool("Go", true);
+    world.Step(10);
+    EXPECT_NEAR(world.Object("Raft").transform().position().x, 2, 1e-5);
+}

@@ -1,0 +1,7 @@
+#include "world/waterUnloader.h"
+
+PLATFORM_REGISTER(waterUnloader, platform::Behaviour, FIELDS(myWater))
+
+void waterUnloader::OnStart() {
+    myWater->SetActive(true);
+}
