@@ -13,10 +13,8 @@
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
-#include "mobile/MoveTutorial.h"
-}
-
 #include "hero/withoutdying.h"
+#include "mobile/MoveTutorial.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/Camera.h"
@@ -281,6 +279,8 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheWindAndUpToTheCrateShelf) 
             // He walked on under the shelf, back on the ground.
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 100);
             EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.y, 1.5f);
+        },
+        "puzzles.json");
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheBouldersAndReleasedProps) {
@@ -291,6 +291,8 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheBouldersAndReleasedProps) 
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 165);
             EXPECT_LT(w.Object("RopeCrate").transform().position().y, 1);
             EXPECT_LT(w.Object("DropBoulderA").transform().position().y, 1);
+        },
+        "puzzles.json");
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureThroughThePlatformsAndPads) {
@@ -303,6 +305,8 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughThePlatformsAndPads) {
             EXPECT_GT(furthest, 50);
             EXPECT_GT(b.center.x, 50);
             EXPECT_LT(b.center.y, 1.5f);
+        },
+        "puzzles.json");
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
