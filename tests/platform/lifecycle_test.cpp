@@ -330,9 +330,11 @@ TEST_F(LifecycleTest, AReferenceTakesTheFirstMatchInItsOrderOfPlaces) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.ref);
         platform::Json p = probe("P", "P"), q = probe("Q", "Q"), r2 = probe("R", "second R");
-        p["children"] = {probe("X", "nested X"), probe("T", "nested T"), probe("N", "first nested N")};
-        q["children"] = {probe("N", "second nested N")};
-        r2["children"] = {probe("C", "the second R's C")};
+        // Json::array: a braced list of one value is that value itself to some compilers.
+        p["children"] = platform::Json::array(
+            {probe("X", "nested X"), probe("T", "nested T"), probe("N", "first nested N")});
+        q["children"] = platform::Json::array({probe("N", "second nested N")});
+        r2["children"] = platform::Json::array({probe("C", "the second R's C")});
         platform::Json holder = {
             {"name", "Holder"},
             {"components", {{{"type", "Probe"}, {"label", "holder"}, {"target", row.ref}}}}};
