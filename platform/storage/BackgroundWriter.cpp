@@ -39,6 +39,11 @@ void BackgroundWriter::Flush() {
     done_.wait(lock, [&] { return finished_ >= last; });
 }
 
+bool BackgroundWriter::IsLast(uint64_t ticket) {
+    std::lock_guard lock(mutex_);
+    return ticket == posted_;
+}
+
 void BackgroundWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -21,6 +21,8 @@ public:
     void WaitFor(uint64_t ticket);
     // Returns once every job posted so far has run.
     void Flush();
+    // Whether no job was posted after this one (it may have started).
+    bool IsLast(uint64_t ticket);
 
     BackgroundWriter() = default;
     ~BackgroundWriter();

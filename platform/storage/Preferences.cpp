@@ -217,18 +217,40 @@ bool PreferenceStore::StartWrite() {
         return false;
     }
     const uint64_t number = ++writes_;
-    writerTicket_ =
-        BackgroundWriter::Shared().Post([path = path_, text = Text(values_), number, outcomes = outcomes_] {
-            std::string error;
-            try {
-                AtomicFile::Write(path, text);
-            } catch (const std::exception& e) {
-                error = e.what();
-                if (error.empty()) error = "unknown error";
-            }
-            std::lock_guard lock(outcomes->mutex);
-            outcomes->done.emplace_back(number, std::move(error));
-        });
+    auto& writer = BackgroundWriter::Shared();
+    // A write still waiting at the end of the queue takes the newest values instead of a second write
+    // behind it: a disk slower than the frames gets one file, and nothing queued after it changes order.
+    if (pending_ && writer.IsLast(writerTicket_)) {
+        std::lock_guard lock(pending_->mutex);
+        if (!pending_->started) {
+            pending_->text = Text(values_);
+            pending_->number = number;
+            dirty_ = false;
+            return true;
+        }
+    }
+    pending_ = std::make_shared<PendingWrite>();
+    pending_->text = Text(values_);
+    pending_->number = number;
+    writerTicket_ = writer.Post([path = path_, pending = pending_, outcomes = outcomes_] {
+        std::string text;
+        uint64_t written;
+        {
+            std::lock_guard lock(pending->mutex);
+            pending->started = true;
+            text = std::move(pending->text);
+            written = pending->number;
+        }
+        std::string error;
+        try {
+            AtomicFile::Write(path, text);
+        } catch (const std::exception& e) {
+            error = e.what();
+            if (error.empty()) error = "unknown error";
+        }
+        std::lock_guard lock(outcomes->mutex);
+        outcomes->done.emplace_back(written, std::move(error));
+    });
     dirty_ = false;
     return true;
 }

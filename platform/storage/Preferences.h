@@ -42,7 +42,7 @@ public:
     // Writes the file now when something changed and waits for it; false when the write failed (logged).
     bool Save();
     // Waits for the writes under way (they run on the background writer) and reports those that failed;
-    // false when the last of them did.
+    // false when values are left unwritten (the last write failed, or a change came after it started).
     bool Flush();
 
     const std::string& path() const { return path_; }
@@ -52,13 +52,21 @@ public:
     bool dirty() const { return dirty_; }
 
     // Changes are written at the end of the frame that made them, off the frame (a failure is reported
-    // at a later frame end), and when the engine stops, which waits for them.
+    // at a later frame end), and when the engine stops, which waits for them. A write still waiting last
+    // in the writer's queue takes later changes into itself, so a slow disk never piles up whole files.
     void FrameEnd() override;
     void Shutdown() override;
     ~PreferenceStore() override;
 
 private:
     // What the background writes came to, handed over to the main thread.
+    // A write posted to the writer: what it will write, until it starts.
+    struct PendingWrite {
+        std::mutex mutex;
+        std::string text;
+        uint64_t number = 0;
+        bool started = false;
+    };
     struct Outcomes {
         std::mutex mutex;
         std::vector<std::pair<uint64_t, std::string>> done; // write number, error ("" when written)
@@ -76,8 +84,9 @@ private:
     uint64_t writes_ = 0;       // writes started
     uint64_t writerTicket_ = 0; // the last one's place in the writer's queue
     std::shared_ptr<Outcomes> outcomes_ = std::make_shared<Outcomes>();
-    bool failing_ = false;      // the last write failed: log again only after a success
-    bool keepOriginal_ = false; // the file could not be read or kept aside: never write over it
+    std::shared_ptr<PendingWrite> pending_; // the last write posted
+    bool failing_ = false;                  // the last write failed: log again only after a success
+    bool keepOriginal_ = false;             // the file could not be read or kept aside: never write over it
     std::vector<std::string> problems_;
 };
 

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <set>
 
 #include "platform/Prelude.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/World.h"
@@ -95,6 +97,33 @@ TEST_F(TwoRuns, WritesAreTracedAndOnlyChangedFramesWrite) {
     ASSERT_EQ(sets.size(), 2u);
     EXPECT_EQ(sets[0].data, (platform::Json{{"key", "a"}, {"type", "int"}, {"value", 1}}));
     EXPECT_EQ(sets[1].data["type"], "string");
+}
+
+// A disk slower than the frames: the changes of later frames join the write still waiting at the end of
+// the queue instead of a file's worth of text queued per frame, and the newest values are what is kept.
+// Anything queued after that write makes the next change a write of its own, so the order holds.
+TEST_F(TwoRuns, ChangesDuringASlowWriteJoinTheWriteStillWaiting) {
+    auto w = Run();
+    auto& writer = platform::BackgroundWriter::Shared();
+    std::promise<void> diskFree;
+    std::shared_future<void> free = diskFree.get_future().share();
+    const uint64_t stall = writer.Post([free] { free.wait(); });
+    for (int i = 1; i <= 5; ++i) {
+        Preferences::SetInt("count", i);
+        w->Step(1);
+    }
+    uint64_t probe = writer.Post([] {});
+    EXPECT_EQ(probe - stall - 1, 1u) << "one write is queued behind the stalled disk";
+    Preferences::SetInt("count", 6);
+    w->Step(1);
+    EXPECT_EQ(writer.Post([] {}) - probe - 1, 1u)
+        << "a job after the write: the change is a write of its own";
+    diskFree.set_value();
+    EXPECT_TRUE(Preferences::Store().Flush());
+    std::ifstream in(File());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("6"), std::string::npos) << text;
+    EXPECT_FALSE(Preferences::Store().dirty());
 }
 
 TEST_F(TwoRuns, AKeyOfAnotherTypeOrAMissingKeyReadsTheDefault) {
