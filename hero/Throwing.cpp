@@ -95,7 +95,8 @@ void Throwing::LiftPickup(platform::Collider& other) {
     heldObj->transform().SetPositionAndRotation(holdPos, transform().rotation());
     AddJoint();
     heldMass_ = body.mass;
-    if (!Refused(weightChange, gameObject())) body.mass = std::max(body.mass * weightChange, kMinMass);
+    if (!Refused(weightChange, gameObject()))
+        body.mass = std::max(body.mass * weightChange, Rigidbody::kMinMass);
     timeOfPickup = Time::time();
 }
 

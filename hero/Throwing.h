@@ -46,9 +46,6 @@ public:
     void OnUpdate() override;
     void OnTriggerHold(platform::Collider& other) override;
 
-    // The least mass a held body keeps.
-    static constexpr float kMinMass = 1e-7f;
-
 private:
     void Release(const Vector3& velocityChange);
     // A fixed joint from the held object to the hero's body.

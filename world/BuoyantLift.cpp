@@ -27,8 +27,11 @@ void BuoyantLift::OnUpdate() {
     transform().SetPosition(Vector3::Lerp(at, Vector3(target.x, target.y, at.z), Time::deltaTime() * Speed));
     const float y = transform().position().y;
     if (y < target.y) {
-        const float a = ForceFac * std::fabs(y - target.y) / RGB->mass;
+        // Divided by the mass the body is simulated with: a scene's 0 must not make the lift NaN.
+        const float a =
+            ForceFac * std::fabs(y - target.y) / std::max(RGB->mass, platform::Rigidbody::kMinMass);
         Debug::Info(std::to_string(a), this);
+        if (!std::isfinite(a)) return;
         RGB->AddForce(Vector3(0, std::min(a, 40.f), 0), platform::ForceMode::Acceleration);
     }
 }

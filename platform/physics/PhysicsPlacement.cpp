@@ -19,8 +19,6 @@ using namespace physics_internal;
 
 namespace {
 
-constexpr float kMinMass = 1e-7f;
-
 void ForEachInSubtree(Transform& root, const std::function<void(GameObject&)>& fn) {
     std::vector<Transform*> stack{&root};
     while (!stack.empty()) {
@@ -316,7 +314,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
 void PhysicsWorld::ApplyMassAndFlags(Rigidbody& b) {
     btRigidBody& rb = *b.rb_;
     if (rb.isInWorld()) world_->removeRigidBody(&rb);
-    const float m = std::max(b.mass, kMinMass);
+    const float m = std::max(b.mass, Rigidbody::kMinMass);
     const int k = b.constraints;
     btVector3 lf(k & Freeze::PositionX ? 0.f : 1.f, k & Freeze::PositionY ? 0.f : 1.f,
                  k & Freeze::PositionZ ? 0.f : 1.f);

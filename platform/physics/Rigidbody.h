@@ -28,7 +28,9 @@ constexpr int Position = 14, Rotation = 112, All = 126;
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.f; // never 0 in the simulation: Bullet reads 0 as static
+    // The least mass the simulation gives a body: Bullet reads 0 as static.
+    static constexpr float kMinMass = 1e-7f;
+    float mass = 1.f; // simulated as at least kMinMass
     float drag = 0.f;
     float angularDrag = 0.05f;
     bool useGravity = true;

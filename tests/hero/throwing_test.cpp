@@ -188,7 +188,7 @@ TEST(Throwing, AMassFactorOfZeroOrLessIsRefusedAndNoMassReachesZero) {
         float held;
         bool refused;
     };
-    const Case cases[] = {{0, 2, true}, {-1, 2, true}, {1e-12f, Throwing::kMinMass, false}, {0.5f, 1, false}};
+    const Case cases[] = {{0, 2, true}, {-1, 2, true}, {1e-12f, platform::Rigidbody::kMinMass, false}, {0.5f, 1, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.weightChange);
         Carry c(Crate(), R"(, "weightChange": )" + platform::Json(k.weightChange).dump());

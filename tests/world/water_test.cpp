@@ -189,6 +189,23 @@ TEST_F(Water, TheFloatRisesToItsMarkUntilTheHerosShotSendsItOffForGood) {
     }
 }
 
+// A float's lift divides by its mass: a scene's massless or negative body, or a zero or negative factor,
+// must still leave it somewhere.
+TEST_F(Water, AFloatWithNoMassOrNoFactorStaysFinite) {
+    for (const char* fields : {R"("mass": 0}, {"type": "BuoyantLift", "ForceFac": 0)",
+                               R"("mass": 0}, {"type": "BuoyantLift", "ForceFac": -5)",
+                               R"("mass": -1}, {"type": "BuoyantLift")"}) {
+        SCOPED_TRACE(fields);
+        Build(std::string(R"({"name": "Mark", "position": [30, 6, 0]},
+            {"name": "Float", "position": [30, 1, 0], "components": [
+              {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "Rigidbody", )") +
+              fields + R"(, "Target": "Mark", "Mover": "Player"}]})");
+        w->Step(30);
+        const Vector3 p = w->Object("Float").transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p.y;
+    }
+}
+
 TEST_F(Water, TheBobbingCrateGoesDownTiltedThenUpTiltedTheOtherWayAndStandsStillOnItsTopMarker) {
     const std::string markers =
         R"({"name": "Top", "position": [40, 5, 0]}, {"name": "Bottom", "position": [40, 1, 0]},
