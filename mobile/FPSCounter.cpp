@@ -18,6 +18,11 @@ void FPSCounter::OnCreated() {
         averageFrames = 1.f;
     }
     _dampFactor = 1.f / averageFrames;
+    // The label's height is this share of the screen's: none, or all of it, at the most.
+    if (!(fontSizeRatio >= 0.f && fontSizeRatio <= 1.f)) {
+        Debug::Warning("FPSCounter: fontSizeRatio outside 0 to 1 reads as 0.04", &gameObject());
+        fontSizeRatio = 0.04f;
+    }
     const float w = static_cast<float>(platform::Screen::width());
     const float h = static_cast<float>(platform::Screen::height());
     _labelRect = Rect(0, 0, w, h * fontSizeRatio);

@@ -384,7 +384,8 @@ TEST_F(Zones, TheHubRefusesIdsOutsideItsFourSlotsAndReplacesOrClearsAHandler) {
 
     // A handler held for an owner goes with it, and only its owner's clear empties the slot.
     auto* owner = &w->Get<Zorvik::PulsateEffect>("Pulse2");
-    hub().SetItem(2, [&](GameObject*, GameObject*) { ++calls; }, owner);
+    hub().SetItem(
+        2, [&](GameObject*, GameObject*) { ++calls; }, owner);
     hub().ClearItemOf(2, &w->Get<Zorvik::PulsateEffect>("Pulse"));
     EXPECT_TRUE(hub().Item(2));
     platform::Destroy(&w->Object("Pulse2"));
@@ -562,6 +563,19 @@ TEST_F(Zones, TheHighlightSwingsAFifthOfItsSizeEachWayInTwoIntervalsAndStopsExac
     EXPECT_FALSE(p.enabled());
     w->Step(3);
     EXPECT_EQ(t.localScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(Zones, AHighlightWithoutAUsableIntervalStaysStillAtItsOwnSize) {
+    for (const char* interval : {"0", "-1"}) {
+        SCOPED_TRACE(interval);
+        Run(std::string(R"({"name": "Target", "scale": [2, 2, 2]},
+           {"name": "Pulser", "components": [{"type": "PulsateEffect", "tr": "Target", "interval": )") +
+            interval + "}]}");
+        EXPECT_FALSE(w->Logs(platform::LogLevel::Error).empty());
+        w->Get<Zorvik::PulsateEffect>("Pulser").start();
+        w->Step(10);
+        EXPECT_EQ(w->Object("Target").transform().localScale(), Vector3(2, 2, 2));
+    }
 }
 
 TEST_F(Zones, ATimedDisableHidesItsObjectAfterItsDurationEachTimeItIsShown) {
