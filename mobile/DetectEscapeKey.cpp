@@ -7,11 +7,16 @@ PLATFORM_REGISTER(Zorvik::DetectEscapeKey, platform::Behaviour, FIELDS(promptObj
 
 namespace Zorvik {
 
+void DetectEscapeKey::OnCreated() {
+    wasOn_ = _canDetect;
+}
+
 void DetectEscapeKey::OnUpdate() {
-    if (_canDetect && platform::TouchControls::GetButtonDown("Cancel")) {
+    if (_canDetect && wasOn_ && platform::TouchControls::GetButtonDown("Cancel")) {
         promptObj->SetActive(true);
         _canDetect = false;
     }
+    wasOn_ = _canDetect;
 }
 
 void DetectEscapeKey::toggle(bool turnOn) {

@@ -102,6 +102,23 @@ TEST_F(Level, WithThePauseMenuOpenTheBackKeyResumesAndOpensNoDialog) {
     EXPECT_TRUE(watcher()._canDetect);
 }
 
+// The press that closes the dialog opens nothing, also when the watcher updates after the dialog (it
+// comes later in the scene) and so sees itself turned on in the frame of that press.
+TEST(BackKey, ThePressThatClosesTheDialogOpensNothingWhicheverUpdatesFirst) {
+    World w(R"({"scene": "t", "objects": [
+      {"name": "ConfirmDialog", "active": false,
+       "components": [{"type": "ConfirmReturnDialog", "detector": "EscapeDetector"}]},
+      {"name": "EscapeDetector", "components": [{"type": "DetectEscapeKey", "promptObj": "ConfirmDialog"}]}]})");
+    w.Step(2);
+    BackKey(w);
+    ASSERT_TRUE(w.Object("ConfirmDialog").activeSelf());
+    BackKey(w);
+    EXPECT_FALSE(w.Object("ConfirmDialog").activeSelf());
+    EXPECT_TRUE(w.Get<Zorvik::DetectEscapeKey>("EscapeDetector")._canDetect);
+    BackKey(w); // and the next press opens it again
+    EXPECT_TRUE(w.Object("ConfirmDialog").activeSelf());
+}
+
 TEST(BackKey, TheConfirmationOutsideTheLevelClosesTheAppOnYes) {
     World w(R"({"scene": "t", "objects": [
         {"name": "EscapeDetector", "components": [{"type": "DetectEscapeKey", "promptObj": "Dialog"}]},
@@ -351,6 +368,18 @@ TEST(FrameRateLabel, BeforeAnyMeasuredFrameItReadsZeroNotInfinity) {
     w.Step(3);
     EXPECT_EQ(LastLabel(), "0.0 ms (0 fps)");
     Time::SetTimeScale(1);
+}
+
+TEST(FrameRateLabel, AFontShareOutsideTheScreenReadsAsTheDefault) {
+    for (const char* ratio : {"-0.5", "3"}) {
+        SCOPED_TRACE(ratio);
+        World w(
+            std::string(
+                R"({"scene": "t", "objects": [{"name": "Fps", "components": [{"type": "FPSCounter", "fontSizeRatio": )") +
+            ratio + "}]}]}");
+        EXPECT_FLOAT_EQ(w.Get<Zorvik::FPSCounter>("Fps").fontSizeRatio, 0.04f);
+        EXPECT_FALSE(w.Logs(platform::LogLevel::Warning).empty());
+    }
 }
 
 } // namespace
