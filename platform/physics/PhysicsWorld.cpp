@@ -426,6 +426,10 @@ void PhysicsWorld::PhysicsStep(double stepD) {
         ApplySprings(stepD);
         ApplyDrag(dt);
     }
+    // After every body's own move, so a rider goes with its mover whichever of them was made first.
+    for (const Carry& c : carries_)
+        CarryRiders(*c.mover, c.displacement);
+    carries_.clear();
     PrepareManifolds();
     world_->stepSimulation(dt, 0, dt);
     RemoveBrokenJoints();
@@ -467,7 +471,7 @@ void PhysicsWorld::FoldQueuedMotion(Rigidbody& body, float dt) {
             const btTransform& from = rb.getWorldTransform();
             b->tag_->reach = (target.getOrigin() - from.getOrigin()).length() +
                              from.getRotation().angleShortestPath(target.getRotation()) * Radius(rb);
-            CarryRiders(*b, target * from.inverse());
+            if (!nested_.empty()) carries_.push_back({b, target * from.inverse()});
         }
         rb.setWorldTransform(target);
         if (!b->isKinematic) {

@@ -137,6 +137,12 @@ private:
     };
     CreationList<Collider, LayerWatch> colliders_;
     CreationList<Rigidbody> bodies_;
+    // Kinematic moves of this step, whose riders follow once every body has moved itself.
+    struct Carry {
+        const Rigidbody* mover;
+        btTransform displacement;
+    };
+    std::vector<Carry> carries_;
     std::vector<Rigidbody*> nested_; // bodies below another body, those nearer the root first
     std::vector<Joint*> joints_;
     std::vector<std::pair<Rigidbody*, Rigidbody*>> joins_; // the lower creation index first, sorted

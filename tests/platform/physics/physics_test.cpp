@@ -75,6 +75,14 @@ public:
 };
 PLATFORM_REGISTER(Mover, platform::Behaviour, FIELDS(speed))
 
+// Puts its object below another as the scene starts.
+class JoinParent : public Behaviour {
+public:
+    Ref<GameObject> parent;
+    void OnStart() override { transform().SetParent(&parent->transform()); }
+};
+PLATFORM_REGISTER(JoinParent, platform::Behaviour, FIELDS(parent))
+
 // Records the body's pose and vertical speed before every physics step, i.e. after the one before.
 class StepLog : public Behaviour {
 public:
@@ -480,6 +488,24 @@ TEST(RigidbodyTest, DynamicBodiesBelowAKinematicMoverRideItsMovesAndOthersStayBe
         EXPECT_NEAR(p.x - start[i].x, rows[i].carried ? moved : 0.f, 0.05f);
         // Still standing on the mover, not sunk into it or thrown off.
         EXPECT_NEAR(p.y, 2.f, 0.05f);
+    }
+}
+
+// A rider that moves itself keeps its own move and goes with its mover, whether it was made after the
+// mover (its child in the scene) or before it (put below it at the start).
+TEST(RigidbodyTest, ARiderMovingItselfAddsItsMoverMoveWhicheverWasMadeFirst) {
+    for (bool riderFirst : {false, true}) {
+        SCOPED_TRACE(riderFirst ? "rider made first" : "mover made first");
+        const std::string rider =
+            R"({"name": "Rider", "position": [0, 3, 0], "components": [
+                {"type": "Rigidbody", "useGravity": false, "constraints": 112}, {"type": "Mover", "speed": 1})";
+        const std::string mover = R"({"name": "Mover", "position": [0, 1, 0], "components": [
+            {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "Mover", "speed": 2}])";
+        World w(Scene(riderFirst ? rider + R"(, {"type": "JoinParent", "parent": "Mover"}]}, )" + mover + "}"
+                                 : mover + R"(, "children": [)" + rider + "]}]}"));
+        w.StepSeconds(1.0);
+        EXPECT_NEAR(w.Object("Mover").transform().position().x, 2.f, 0.05f);
+        EXPECT_NEAR(w.Object("Rider").transform().position().x, 3.f, 0.1f);
     }
 }
 
