@@ -13,6 +13,7 @@
 #include "platform/core/Trace.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Engine.h"
+#include "platform/storage/BackgroundWriter.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/TempDir.h"
 
@@ -95,6 +96,8 @@ public:
     void OnUpdate() override {
         platform::Preferences::SetInt("frames", Time::frameCount());
         if (!pullDirectory || Time::frameCount() != 2) return;
+        // A write still under way would make the directory again behind the removal.
+        platform::BackgroundWriter::Shared().Flush();
         const std::string dir = platform::Engine::Current().userDataDir();
         std::filesystem::remove_all(dir);
         std::ofstream(dir) << "not a directory";
