@@ -31,4 +31,9 @@ inline std::unique_ptr<platform::testing::World> PuzzlesFrom(float x) {
     return LevelFrom("puzzles.json", x);
 }
 
+// The creatures level, started as a continue at x.
+inline std::unique_ptr<platform::testing::World> CreaturesFrom(float x) {
+    return LevelFrom("creatures.json", x);
+}
+
 } // namespace herotest

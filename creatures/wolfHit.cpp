@@ -1,0 +1,4 @@
+#include "creatures/wolfHit.h"
+
+PLATFORM_REGISTER(wolfHit, platform::Behaviour, FIELDS(hitPlayer, player, killPlayer, killSheep, hitSheep),
+                  PLACEHOLDER())
