@@ -403,6 +403,23 @@ TEST_F(LedgeWolf, AfterTheSheepIsCaughtTheLevitationIsCutInEveryFrameForTwoSecon
     EXPECT_TRUE(bite().killSheep);
 }
 
+TEST_F(LedgeWolf, WhileItHoldsACaughtHeroTheSheepNeitherTurnsItNorIsBitten) {
+    PinHero(kWolfX - 1.5f);
+    w->Step();
+    ASSERT_TRUE(bite().hitPlayer);
+    PinSheep(kWolfX + 30);
+    w->Step();
+    EXPECT_FALSE(wolf().chaseSheep);
+    EXPECT_FALSE(anim().GetBool("TurnAround"));
+    // The bite let go of the sheep: without its capsule it passes through the jaws.
+    PinSheep(WolfX() - 1);
+    w->Step(2);
+    EXPECT_FALSE(bite().killSheep);
+    EXPECT_FALSE(wolf().wolfEatSheepLeft);
+    EXPECT_FALSE(wolf().wolfEatSheepRight);
+    EXPECT_FALSE(handle().enabled());
+}
+
 TEST_F(LedgeWolf, TheWorldResetLaysTheWolfDownAtItsStartAndGivesTheSheepBack) {
     HeroAway();
     w->Step();
