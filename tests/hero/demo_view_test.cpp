@@ -326,4 +326,19 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
         "puzzles.json");
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
+    PlayInView(
+        "ledge-wolf.json", 960,
+        [](World& w, float furthest) {
+            // He ran under the ledge past the wolf, which ran him down: eaten once, he came back at the
+            // checkpoint before it and stepped back from it, and the wolf stands at its ledge's edge again.
+            EXPECT_GT(furthest, 170);
+            EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathEaten, 1);
+            EXPECT_LT(std::abs(w.Get<platform::CapsuleCollider>("Player").bounds().center.x - 137), 3);
+            EXPECT_LT(Vector3::Distance(w.Object("Wolf").transform().position(), Vector3(159.5f, 3.6f, 0)),
+                      0.01f);
+        },
+        "creatures.json");
+}
+
 } // namespace
