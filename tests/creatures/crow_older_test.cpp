@@ -3,6 +3,7 @@
 // and its world reset perches it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "hero/lifeControl.h"
 #include "hero/playerStopper.h"
 #include "platform/storage/Preferences.h"
+#include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
 
 using platform::testing::World;
@@ -51,11 +53,20 @@ struct OlderCrow : ::testing::Test {
 TEST_F(OlderCrow, ChasesFromItsCreationAndItsGrabKillsWithoutCountingEvenWhenShot) {
     Start(215); // outside its sight
     ASSERT_TRUE(crow().birdInChaseMode);
+    // It comes to hover above him; he jumps into it.
+    platform::testing::InputDriver in(*w);
+    const auto heroX = [&] { return w->Object("Player").transform().position().x; };
     int grabbed = -1;
+    bool jumped = false;
     for (int f = 0; f < 400 && grabbed < 0; ++f) {
+        if (!jumped && std::abs(crowX() - heroX()) < 2.2f) {
+            in.Press("Jump");
+            jumped = true;
+        }
         w->Step();
         if (crow().flyUp) grabbed = w->frame();
     }
+    in.Release("Jump");
     ASSERT_GT(grabbed, 0);
     EXPECT_LT(crowX(), 220);
     EXPECT_TRUE(w->Get<playerStopper>("Player").disableShoot);

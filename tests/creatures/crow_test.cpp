@@ -21,15 +21,17 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/InputDriver.h"
+
 #include "tests/hero/DemoStart.h"
+#include <cmath>
 
 using platform::testing::InputDriver;
 using platform::testing::World;
 
 namespace {
 
-constexpr float kSpawnX = 252; // the spawner's x in the level
-constexpr float kSpawnY = 2.3f;
+constexpr float kSpawnX = 252;  // the spawner's x in the level
+constexpr float kSpawnY = 2.6f; // its body just clears the standing hero's head
 
 struct Crow : ::testing::Test {
     std::unique_ptr<World> w;
@@ -73,6 +75,23 @@ struct Crow : ::testing::Test {
         }
         return false;
     }
+    // Jumps as the swooping crow comes near; the frame of the touch, or -1.
+    int JumpIntoTheCrow() {
+        InputDriver in(*w);
+        bool jumped = false;
+        for (int f = 0; f < 400; ++f) {
+            if (!jumped && std::abs(crowX() - heroX()) < 2.2f) {
+                in.Press("Jump");
+                jumped = true;
+            }
+            w->Step();
+            if (!crow().canGrabPlayer) {
+                in.Release("Jump");
+                return w->frame();
+            }
+        }
+        return -1;
+    }
     // Puts the hero up in the air on the crow's far side (+1 right of it, -1 left), as a jump over it would.
     void HopOverTheCrow(float side = 1) {
         hero().transform().SetPosition(Vector3(crowX() + side * 1.5f, 4.5f, 0));
@@ -102,7 +121,7 @@ TEST_F(Crow, PerchesUntilTheHerosBodyEntersItsSightThenChasesHim) {
     EXPECT_TRUE(crow().animator->GetBool("chase"));
     const float before = crowX();
     w->Step(15);
-    EXPECT_LT(crowX(), before - 1); // toward the hero, at his height
+    EXPECT_LT(crowX(), before - 1); // toward the hero, keeping its height
     EXPECT_NEAR(crowObject().transform().position().y, kSpawnY, 0.05);
     EXPECT_EQ(Starts("event:/Environment/EMY_Crow_Sitting"), 1);
     ASSERT_TRUE(WaitUntilClose(14));
@@ -111,13 +130,17 @@ TEST_F(Crow, PerchesUntilTheHerosBodyEntersItsSightThenChasesHim) {
     EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
 }
 
-TEST_F(Crow, APassBehindTheHeroIsFollowedByASeventeenTenthsRecoveryAndAPassBack) {
+TEST_F(Crow, APassOverTheHeroIsFollowedByASeventeenTenthsRecoveryAndAPassBack) {
     Start(220);
     WalkIntoSight();
-    ASSERT_TRUE(WaitUntilClose(4));
-    HopOverTheCrow();
-    w->Step();
+    // It slows to a hover above a hero who stands still: he runs on under it.
+    InputDriver in(*w);
+    in.HoldAxis("Horizontal", 1);
+    for (int f = 0; f < 300 && !crow().behindPlayer; ++f)
+        w->Step();
+    in.HoldAxis("Horizontal", 0);
     ASSERT_TRUE(crow().behindPlayer);
+    EXPECT_TRUE(crow().canGrabPlayer); // over his head, untouched
     EXPECT_FALSE(crow().chase);
     EXPECT_TRUE(w->Logged("Behind Player"));
     const double passed = w->time();
@@ -142,22 +165,23 @@ TEST_F(Crow, APassBehindTheHeroIsFollowedByASeventeenTenthsRecoveryAndAPassBack)
     // The pass's push has lifted it a little.
     EXPECT_GT(crowObject().transform().position().y, kSpawnY + 0.01f);
 
-    // Back toward the hero, who landed to its right; a hop over it the other way is a pass back.
-    ASSERT_TRUE(WaitUntilClose(4));
-    HopOverTheCrow(-1);
-    w->Step();
-    EXPECT_FALSE(crow().behindPlayer);
+    // Back under it the other way.
+    in.HoldAxis("Horizontal", -1);
+    bool passedBack = false;
+    for (int f = 0; f < 300 && !passedBack; ++f) {
+        w->Step();
+        passedBack = !crow().behindPlayer;
+    }
+    in.HoldAxis("Horizontal", 0);
+    EXPECT_TRUE(passedBack);
     EXPECT_FALSE(crow().chase);
+    EXPECT_TRUE(crow().canGrabPlayer);
 }
 
 TEST_F(Crow, ItsTouchCarriesTheHeroOffCountsOneBirdDeathAndHeDiesByTheFall) {
     Start(220);
     WalkIntoSight();
-    int grabbed = -1;
-    for (int f = 0; f < 400 && grabbed < 0; ++f) {
-        w->Step();
-        if (!crow().canGrabPlayer) grabbed = w->frame();
-    }
+    const int grabbed = JumpIntoTheCrow();
     ASSERT_GT(grabbed, 0);
     const Ref<GameObject> first = w->Get<instantiateCrow>("CrowSpawner").crow;
     auto& deaths = w->Get<GUIDeaths>("GUIDeaths");
@@ -244,9 +268,7 @@ TEST_F(Crow, TakingOffBeforeItPassesAndShootingItFromBehindUnlocksBoth) {
 TEST_F(Crow, ABulletDuringTheGrabsFirstSecondStopsItAndLetsTheHeroGo) {
     Start(220);
     WalkIntoSight();
-    for (int f = 0; f < 400 && crow().canGrabPlayer; ++f)
-        w->Step();
-    ASSERT_FALSE(crow().canGrabPlayer);
+    ASSERT_GT(JumpIntoTheCrow(), 0);
     w->Step(10);
     ASSERT_TRUE(crow().flyUp);
     Shoot();

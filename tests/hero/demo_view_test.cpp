@@ -326,4 +326,18 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
         "puzzles.json");
 }
 
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
+    PlayInView(
+        "crow.json", 1400,
+        [](World& w, float furthest) {
+            // He jumped over the crow's first swoop, was caught by the next and carried off, and counted
+            // once; the death put him back at the start.
+            EXPECT_TRUE(w.Logged("Behind Player"));
+            EXPECT_GT(furthest, 235);
+            EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathBird, 1);
+            EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 5);
+        },
+        "creatures.json");
+}
+
 } // namespace
