@@ -18,7 +18,7 @@ PLATFORM_REGISTER(AttackingCrow, platform::Behaviour,
                          attackTrigger, playerMove, characterMotor, dealDamage, Crowrotate, Stalk, animator,
                          playerAnim, flyUp, playerPos, mainCam, mesh, canPlayIdleSound, canPlayAttackSound,
                          canPlayGrabSound, gun, birdInChaseMode),
-                  ROUTINES(MissedPlayer), METHODS(BouncedOn))
+                  ROUTINES(MissedPlayer), METHODS(BouncedOn), ORDER(-1))
 
 namespace {
 constexpr auto kFade = platform::StopMode::AllowFadeOut;

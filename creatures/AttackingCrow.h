@@ -18,7 +18,9 @@ class TriggerParent;
 
 // What both generations of the attacking crow share: the start-up, the steering toward the chase spot, the
 // passes with the recovery after each, turning and creeping toward `playerSpot`, the carry, the braking
-// and the bounce. Each generation adds its own blackout rules, shot and grab.
+// and the bounce. Each generation adds its own blackout rules, shot and grab. Crows run their frame before
+// the hero's life controller: a carried hero is put back at his respawn point in every blackout frame
+// after the carry has moved him, never the other way round.
 class AttackingCrow : public Behaviour {
 public:
     float distance = 0;

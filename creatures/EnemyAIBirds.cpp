@@ -19,7 +19,7 @@
 
 PLATFORM_REGISTER(EnemyAIBirds, AttackingCrow,
                   FIELDS(GuiDeath, canGrabPlayer, shotBird, stayDead, goneForever, noScopeHot),
-                  ROUTINES(grabPlayer))
+                  ROUTINES(grabPlayer), ORDER(-1))
 
 namespace {
 constexpr auto kFade = platform::StopMode::AllowFadeOut;

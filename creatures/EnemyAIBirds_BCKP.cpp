@@ -11,7 +11,7 @@
 #include "platform/physics/Contact.h"
 #include "platform/physics/SphereCollider.h"
 
-PLATFORM_REGISTER(EnemyAIBirds_BCKP, AttackingCrow, ROUTINES(grabPlayer))
+PLATFORM_REGISTER(EnemyAIBirds_BCKP, AttackingCrow, ROUTINES(grabPlayer), ORDER(-1))
 
 namespace {
 constexpr auto kFade = platform::StopMode::AllowFadeOut;

@@ -36,6 +36,12 @@ struct OlderCrow : ::testing::Test {
         const auto at = scene.find(from);
         ASSERT_NE(at, std::string::npos);
         scene.replace(at, from.size(), "{\"type\": \"EnemyAIBirds_BCKP\",");
+        // The copies take the template's current state: parked within 500 of the hero, it keeps chasing.
+        const std::string parked = "\"BIRDENEMYFOREST\", \"tag\": \"Enemy\", \"position\": [240, 700, 0]";
+        const auto park = scene.find(parked);
+        ASSERT_NE(park, std::string::npos);
+        scene.replace(park, parked.size(),
+                      "\"BIRDENEMYFOREST\", \"tag\": \"Enemy\", \"position\": [240, 300, 0]");
         w = std::make_unique<World>();
         platform::Preferences::SetInt("canload", 1);
         platform::Preferences::SetInt("loadChapter", -1);

@@ -327,6 +327,23 @@ TEST_F(Crow, TheSpawnerMakesAFreshCrowInEveryBlackoutFrame) {
     EXPECT_TRUE(w->Logs(platform::LogLevel::Error).empty());
 }
 
+// Without its template the spawner keeps the crow it has: the blackout step ends before the removal.
+TEST_F(Crow, ASpawnerWhoseTemplateWentKeepsItsCrowThroughTheBlackout) {
+    Start(215);
+    const Ref<GameObject> first = w->Get<instantiateCrow>("CrowSpawner").crow;
+    platform::Destroy(&w->Object("BIRDENEMYFOREST"));
+    w->Step();
+    w->Get<lifeControl>("Player").dieFall = true;
+    int dark = 0;
+    for (int f = 0; f < 150; ++f) {
+        w->Step();
+        dark += w->Get<lifeControl>("Player").noOneCanSee;
+    }
+    ASSERT_GT(dark, 3);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(w->Get<instantiateCrow>("CrowSpawner").crow == first);
+}
+
 // Each crow made in the blackout is shot by a bullet lying at the spawner in its first physics step, and
 // replaced in the frame after: the contact callbacks and the removal of the same crow meet frame by frame.
 TEST_F(Crow, CrowsMadeOverABulletAreShotAndStillReplacedCleanlyInTheBlackout) {
