@@ -403,6 +403,42 @@ TEST_F(Crow, ACrowRestoresItsOwnStateInTheBlackout) {
     EXPECT_TRUE(bird.noScopeHot);
 }
 
+// The distances the crow acts on, each side of each: the idle sound within 75, "Attack" within 15, chase
+// mode off beyond 500, creeping only beyond 39. The template crow, which no spawner manages, is put
+// straight above the standing hero, so no pass can happen.
+struct DistanceCase {
+    float above;
+    bool idleStarts, attack, keepsChasing, creeps;
+};
+
+TEST_F(Crow, ItActsOnTheDistancesToTheHeroItIsGiven) {
+    for (const DistanceCase c :
+         {DistanceCase{74, true, false, true, true}, DistanceCase{76, false, false, true, true},
+          DistanceCase{14, true, true, true, false}, DistanceCase{16, true, false, true, false},
+          DistanceCase{38, true, false, true, false}, DistanceCase{40, true, false, true, true},
+          DistanceCase{499, false, false, true, true}, DistanceCase{501, false, false, false, true}}) {
+        SCOPED_TRACE(c.above);
+        Start(215);
+        w->Step(5);
+        auto& bird = w->Get<EnemyAIBirds>("BIRDENEMYFOREST");
+        ASSERT_TRUE(bird.canPlayIdleSound);
+        const Vector3 at = hero().transform().position() + Vector3(0, c.above, 0);
+        w->Object("BIRDENEMYFOREST").transform().SetPosition(at);
+        bird.birdInChaseMode = true;
+        bird.Stalk = true;
+        w->Step();
+        EXPECT_EQ(!bird.canPlayIdleSound, c.idleStarts);
+        EXPECT_EQ(bird.animator->GetBool("Attack"), c.attack);
+        EXPECT_EQ(bird.birdInChaseMode, c.keepsChasing);
+        const float moved = Vector3::Distance(w->Object("BIRDENEMYFOREST").transform().position(), at);
+        if (c.creeps)
+            EXPECT_NEAR(moved, 2 * w->frameDt(), 1e-3); // straight toward the hero, 2 a second
+        else
+            EXPECT_LT(moved, 1e-3);
+        w.reset();
+    }
+}
+
 struct StayDeadCase {
     float heroX;
     bool gone;
