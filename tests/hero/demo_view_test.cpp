@@ -94,15 +94,16 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 // body is in both pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while
 // the picture is clear. `check` sees the world at the end. A new game (a fresh data directory) plays the
 // intro first; the checks start once it has handed the hero over (it starts the movement tutorial then).
-// The frames run at the game's screen size, which the script's touches are measured in.
+// Otherwise the level starts as a continue at x = `continueAtX`: a creature's script starts past the
+// creatures before it, which no walk-through gets by. The frames run at the game's screen size, which the script's touches are measured in.
 void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
-                const std::string& sceneFile = "demo.json", bool newGame = false) {
+                const std::string& sceneFile = "demo.json", bool newGame = false, float continueAtX = 0) {
     std::unique_ptr<World> w;
     if (newGame) {
         w = std::make_unique<World>();
         w->LoadFile(kRoot + "/data/scenes/" + sceneFile);
     } else {
-        w = herotest::LevelFrom(sceneFile, 0);
+        w = herotest::LevelFrom(sceneFile, continueAtX);
     }
     const int screenWidth = platform::Screen::width();
     const int screenHeight = platform::Screen::height();
@@ -339,6 +340,20 @@ TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
                       0.01f);
         },
         "creatures.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
+    PlayInView(
+        "crow.json", 721,
+        [](World& w, float furthest) {
+            // He jumped over the crow's first swoop, was caught by the next and carried off, and counted
+            // once; the death put him back at the start.
+            EXPECT_TRUE(w.Logged("Behind Player"));
+            EXPECT_GT(furthest, 235);
+            EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathBird, 1);
+            EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 195);
+        },
+        "creatures.json", false, 190);
 }
 
 } // namespace
