@@ -13,6 +13,8 @@
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
+#include "hero/Health.h"
+#include "hero/PickupScript.h"
 #include "hero/withoutdying.h"
 #include "mobile/MoveTutorial.h"
 #include "platform/anim/Animator.h"
@@ -324,6 +326,22 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 270);
         },
         "puzzles.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePicturePastTheChasersAndWithTheDragonfly) {
+    PlayInView(
+        "kit-enemies.json", 830,
+        [](World& w, float furthest) {
+            // A new game, as `corvel run` plays it: after the intro he jumped over both chasers to the
+            // dragonfly, held it with the gun (its holder rode with it away from its start) and let it go,
+            // then walked back into a chaser, which hurt him.
+            EXPECT_GT(furthest, 40);
+            EXPECT_GT(
+                Vector3::Distance(w.Object("DragonFlyHolder").transform().position(), Vector3(52, 6, 0)), 2);
+            EXPECT_FALSE(w.Get<PickupScript>("DragonFly").pickedup);
+            EXPECT_LE(w.Get<Health>("Player").currentHealth, 0);
+        },
+        "creatures.json", true);
 }
 
 } // namespace
