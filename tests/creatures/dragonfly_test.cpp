@@ -224,10 +224,10 @@ TEST_F(Fly, InTheBlackoutFlyPointerAndHolderGoBackToTheirStartAndTheWingsStopUnt
     w->StepSeconds(2.2);
     ASSERT_GT(Vector3::Distance(holder().position(), Vector3(40, 6, 0)), 5);
     life().dieFall = true;
-    for (int f = 0; f < 150 && !life().noOneCanSee; ++f)
+    // In the first frame of the reset all three are back, the pointer too though it rides on the holder.
+    for (int f = 0; f < 150 && !(holder().position() == fly().startPosPHolder); ++f)
         w->Step();
     ASSERT_TRUE(life().noOneCanSee);
-    w->Step();
     EXPECT_EQ(holder().position(), fly().startPosPHolder);
     EXPECT_EQ(pointer().position(), fly().startPosPointer);
     EXPECT_EQ(fly().flytoPos, fly().startPosPointer);
