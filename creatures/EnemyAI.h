@@ -3,8 +3,19 @@
 
 #include "platform/Prelude.h"
 
-// A chasing kit enemy. A placeholder: fields only, and at its start the tag "Enemy", which the dog's hit
-// zone reacts to; it neither chases nor attacks yet.
+class CharacterMotor;
+class DealDamage;
+class PlayerMove;
+class TriggerParent;
+
+// The set-up the chasing enemy and the big dog share: the tag "Enemy" and the two probes, each repaired
+// or reported.
+void KitEnemySetUp(GameObject& self, const Ref<GameObject>& sightBounds, Ref<TriggerParent>& sightTrigger,
+                   const Ref<GameObject>& attackBounds, Ref<TriggerParent>& attackTrigger);
+
+// A chasing kit enemy: it runs toward whatever its sight probe holds and hits whatever enters its attack
+// probe, pushing itself in the frame and braking and turning in the physics step on the shared motor. It
+// keeps its state across the hero's respawn.
 class EnemyAI : public Behaviour {
 public:
     float acceleration = 35;
@@ -12,7 +23,7 @@ public:
     float rotateSpeed = 0.7f;
     float speedLimit = 10;
     Vector3 bounceForce{0, 13, 0};
-    std::string bounceSound;
+    std::string bounceSound; // clip
     float pushForce = 10;
     float pushHeight = 7;
     int attackDmg = 1;
@@ -22,6 +33,15 @@ public:
     Ref<GameObject> sightBounds;
     Ref<GameObject> attackBounds;
     Ref<GameObject> player;
+    Ref<TriggerParent> sightTrigger;
+    Ref<TriggerParent> attackTrigger;
+    Ref<PlayerMove> playerMove;
+    Ref<CharacterMotor> characterMotor;
+    Ref<DealDamage> dealDamage;
 
-    void OnStart() override;
+    void OnCreated() override;
+    void OnUpdate() override;
+    void OnStep() override;
+    // Bounces the hero off the enemy, 1.5 higher per counted bounce of his.
+    void BouncedOn();
 };

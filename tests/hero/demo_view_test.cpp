@@ -13,6 +13,8 @@
 #include "SourceDir.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
+#include "hero/Health.h"
+#include "hero/PickupScript.h"
 #include "hero/withoutdying.h"
 #include "mobile/MoveTutorial.h"
 #include "platform/anim/Animator.h"
@@ -329,7 +331,7 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
 
 TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
     PlayInView(
-        "ledge-wolf.json", 960,
+        "ledge-wolf.json", 514,
         [](World& w, float furthest) {
             // He ran under the ledge past the wolf, which ran him down: eaten once, he came back at the
             // checkpoint before it and stepped back from it, and the wolf stands at its ledge's edge again.
@@ -339,7 +341,7 @@ TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
             EXPECT_LT(Vector3::Distance(w.Object("Wolf").transform().position(), Vector3(159.5f, 3.6f, 0)),
                       0.01f);
         },
-        "creatures.json");
+        "creatures.json", false, 125);
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
@@ -354,6 +356,22 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
             EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 195);
         },
         "creatures.json", false, 190);
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePicturePastTheChasersAndWithTheDragonfly) {
+    PlayInView(
+        "kit-enemies.json", 830,
+        [](World& w, float furthest) {
+            // A new game, as `corvel run` plays it: after the intro he jumped over both chasers to the
+            // dragonfly, held it with the gun (its holder rode with it away from its start) and let it go,
+            // then walked back into a chaser, which hurt him.
+            EXPECT_GT(furthest, 40);
+            EXPECT_GT(
+                Vector3::Distance(w.Object("DragonFlyHolder").transform().position(), Vector3(52, 6, 0)), 2);
+            EXPECT_FALSE(w.Get<PickupScript>("DragonFly").pickedup);
+            EXPECT_LE(w.Get<Health>("Player").currentHealth, 0);
+        },
+        "creatures.json", true);
 }
 
 } // namespace

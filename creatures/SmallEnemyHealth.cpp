@@ -1,0 +1,108 @@
+#include "creatures/SmallEnemyHealth.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "hero/Throwing.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+
+PLATFORM_REGISTER(SmallEnemyHealth, platform::Behaviour,
+                  FIELDS(impactSound, hurtSound, deadSound, currentHealth, takeImpactDmg, onlyRigidbodyImpact,
+                         respawn, impactFilterTag, hitFlashDelay, flashDuration, hitFlashColor, flashObject,
+                         spawnOnDeath, dead, flashing, respawnPos, originalColor, defHealth, h, hitForce,
+                         hitColor, nextFlash, stopFlashTime, throwing))
+
+namespace {
+// An impact's damage, truncated toward zero; a wild speed from the physics can't overflow the hit points.
+int Damage(float amount) {
+    return static_cast<int>(std::clamp(amount, 0.f, 1e6f));
+}
+} // namespace
+
+platform::Material& SmallEnemyHealth::FlashMaterial() {
+    return flashObject->gameObject().Need<platform::Renderer>().material();
+}
+
+void SmallEnemyHealth::OnCreated() {
+    if (currentHealth <= 0)
+        Debug::Warning(
+            gameObject().name +
+                " has 'currentHealth' set to 0 or less in 'Health' script: it has died upon scene start",
+            &gameObject());
+    // The platform's sound sources never play by themselves, so there is no play-on-awake to switch off.
+    if (!flashObject) flashObject = &transform();
+    originalColor = FlashMaterial().color;
+    defHealth = currentHealth;
+    respawnPos = transform().position();
+}
+
+void SmallEnemyHealth::OnUpdate() {
+    if (currentHealth < h) {
+        flashing = true;
+        stopFlashTime = Time::time() + flashDuration;
+        if (!hurtSound.empty()) platform::AudioSource::PlayClipAtPoint(hurtSound, transform().position());
+    }
+    h = currentHealth;
+    if (flashing) {
+        Flash();
+        if (Time::time() > stopFlashTime) {
+            FlashMaterial().color = originalColor;
+            flashing = false;
+        }
+    }
+    dead = currentHealth <= 0;
+    if (dead) Death();
+}
+
+void SmallEnemyHealth::Flash() {
+    FlashMaterial().color = hitColor ? hitFlashColor : originalColor;
+    if (Time::time() > nextFlash) {
+        hitColor = !hitColor;
+        nextFlash = Time::time() + hitFlashDelay;
+    }
+}
+
+void SmallEnemyHealth::Death() {
+    if (gameObject().CompareTag("Player")) throwing = gameObject().GetComponent<Throwing>();
+    if (throwing && throwing->heldObj && throwing->heldObj->CompareTag("Pickup")) throwing->ThrowPickup();
+    if (!deadSound.empty()) platform::AudioSource::PlayClipAtPoint(deadSound, transform().position());
+    flashing = false;
+    FlashMaterial().color = originalColor;
+    if (respawn) {
+        if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) body->SetVelocity(Vector3::zero());
+        transform().SetPosition(respawnPos);
+        dead = false;
+        currentHealth = defHealth;
+    } else {
+        platform::Destroy(&gameObject());
+    }
+    // A copy's creation may touch the list: the copies follow the list as it stood.
+    const std::vector<Ref<GameObject>> templates = spawnOnDeath;
+    for (const auto& t : templates)
+        if (t) platform::Instantiate(*t, transform().position(), Quaternion::identity());
+}
+
+void SmallEnemyHealth::OnContactBegin(const platform::Contact& contact) {
+    const float speed = contact.relativeVelocity.magnitude();
+    auto& source = gameObject().Need<platform::AudioSource>();
+    if (!source.isPlaying() && !impactSound.empty()) {
+        source.clip = impactSound;
+        source.SetVolume(speed / 30);
+        source.Play();
+    }
+    if (!takeImpactDmg) return;
+    GameObject& other = contact.gameObject();
+    if (std::any_of(impactFilterTag.begin(), impactFilterTag.end(),
+                    [&](const std::string& t) { return other.CompareTag(t); }))
+        return;
+    if (onlyRigidbodyImpact && !contact.rigidbody) return;
+    if (contact.rigidbody)
+        hitForce = Damage(contact.rigidbody->velocity().magnitude() * 0.25f * contact.rigidbody->mass);
+    else
+        hitForce = Damage(speed) / 6;
+    currentHealth = static_cast<int>(std::max<long long>(static_cast<long long>(currentHealth) - hitForce,
+                                                         std::numeric_limits<int>::min()));
+}
