@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SourceDir.h"
+#include "creatures/sheepShenanigans.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
 #include "hero/withoutdying.h"
@@ -324,6 +325,27 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
             EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 270);
         },
         "puzzles.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureCarryingTheSheepThroughTheFireToTheWater) {
+    PlayInView(
+        "sheep.json", 1120,
+        [](World& w, float) {
+            // The sheep was lit in the fire bowl and carried into the water tank in time: put out, alive.
+            const auto& sheep = w.Get<sheepShenanigans>("SwimSheep");
+            int lit = 0;
+            for (const auto& e : w.Events("audio.start"))
+                lit += e.data["path"] == "event:/Environment/ENV_Sheep_On_Fire_Start";
+            EXPECT_EQ(lit, 1);
+            EXPECT_FALSE(sheep.onFire);
+            EXPECT_FALSE(sheep.sheepDead);
+            EXPECT_TRUE(sheep.inWater);
+            EXPECT_NEAR(w.Object("SwimSheep").transform().position().x, 72, 1.5f);
+            // He walked on past the sound stopper, which faded the sheep's bleat out.
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 128);
+            EXPECT_NE(sheep.SheepBaa.playbackState(), platform::PlaybackState::Playing);
+        },
+        "creatures.json");
 }
 
 } // namespace
