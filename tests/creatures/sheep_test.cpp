@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/ScreenTexture.h"
 #include "tests/creatures/SheepScene.h"
 #include "tests/hero/DogScene.h"
@@ -231,6 +232,27 @@ TEST(Sheep, LaterFrameRulesOverrideWhatEarlierOnesWrote) {
          [](Flock& f) {
              EXPECT_TRUE(f.world.Get<platform::CapsuleCollider>("SwimSheep/Igniter").enabled());
          }},
+        {"eaten, the eaten sound replaces the swim's and a fish sheep's in-water collider and splash come on",
+         R"(, "isFishSheep": true, "inwaterCollider": "SwimSheep/InWater", "splash": "SwimSheep/Splash")",
+         [](Flock& f) {
+             f.sheep().SheepSwimStart.Start();
+             f.anim().SetBool("fishEat", true);
+         },
+         [](Flock& f) {
+             auto& s = f.sheep();
+             EXPECT_TRUE(Flock::Playing(s.SheepEatenFish));
+             EXPECT_FALSE(Flock::Playing(s.SheepSwimStart));
+             EXPECT_FALSE(s.canPlayEatFish);
+             EXPECT_TRUE(f.world.Get<platform::CapsuleCollider>("SwimSheep/InWater").enabled());
+             EXPECT_TRUE(f.world.Get<platform::ParticleSystem>("SwimSheep/Splash").emissionEnabled);
+             // Out of that state the eaten sound stops and the in-water collider goes off again.
+             f.anim().SetBool("fishEat", false);
+             f.world.Step(2);
+             EXPECT_FALSE(Flock::Playing(s.SheepEatenFish));
+             EXPECT_TRUE(s.canPlayEatFish);
+             EXPECT_FALSE(f.world.Get<platform::CapsuleCollider>("SwimSheep/InWater").enabled());
+             EXPECT_EQ(f.Starts(s.SheepEatenFish), 1);
+         }},
         {"the bite flag is read only on the wolf-sheep", R"(, "wolfCollider": "Bite")",
          [](Flock& f) { f.world.Get<wolfHit>("Bite").killSheep = true; },
          [](Flock& f) {
@@ -241,7 +263,10 @@ TEST(Sheep, LaterFrameRulesOverrideWhatEarlierOnesWrote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Flock f(RestingSheep(c.flags, R"(, {"name": "Igniter", "components": [
-                    {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 1, "enabled": false}]})") +
+                    {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 1, "enabled": false}]},
+                  {"name": "InWater", "components": [
+                    {"type": "CapsuleCollider", "isTrigger": true, "radius": 0.5, "height": 1}]},
+                  {"name": "Splash", "components": [{"type": "ParticleSystem"}]})") +
                 R"(, {"name": "Bite", "position": [200, 50, 0], "components": [{"type": "wolfHit"}]})");
         f.world.Step(10);
         c.setup(f);
