@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SourceDir.h"
+#include "creatures/sheepShenanigans.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
 #include "hero/Health.h"
@@ -96,16 +97,16 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 // body is in both pictures (the game's 16:9 and a narrower 4:3) and, with the viewer, drawn in them while
 // the picture is clear. `check` sees the world at the end. A new game (a fresh data directory) plays the
 // intro first; the checks start once it has handed the hero over (it starts the movement tutorial then).
-// Otherwise the level starts as a continue at x = `continueAtX`: a creature's script starts past the
-// creatures before it, which no walk-through gets by. The frames run at the game's screen size, which the script's touches are measured in.
+// Otherwise the level starts as a continue at the level's start. The frames run at the game's screen size,
+// which the script's touches are measured in.
 void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
-                const std::string& sceneFile = "demo.json", bool newGame = false, float continueAtX = 0) {
+                const std::string& sceneFile = "demo.json", bool newGame = false) {
     std::unique_ptr<World> w;
     if (newGame) {
         w = std::make_unique<World>();
         w->LoadFile(kRoot + "/data/scenes/" + sceneFile);
     } else {
-        w = herotest::LevelFrom(sceneFile, continueAtX);
+        w = herotest::LevelFrom(sceneFile, 0);
     }
     const int screenWidth = platform::Screen::width();
     const int screenHeight = platform::Screen::height();
@@ -331,7 +332,7 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughWaterTheRiverRideAndFire) {
 
 TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
     PlayInView(
-        "ledge-wolf.json", 514,
+        "ledge-wolf.json", 960,
         [](World& w, float furthest) {
             // He ran under the ledge past the wolf, which ran him down: eaten once, he came back at the
             // checkpoint before it and stepped back from it, and the wolf stands at its ledge's edge again.
@@ -341,21 +342,21 @@ TEST(DemoView, TheHerosBodyStaysInThePictureEatenByTheLedgeWolf) {
             EXPECT_LT(Vector3::Distance(w.Object("Wolf").transform().position(), Vector3(159.5f, 3.6f, 0)),
                       0.01f);
         },
-        "creatures.json", false, 125);
+        "creatures.json");
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
     PlayInView(
-        "crow.json", 721,
+        "crow.json", 1400,
         [](World& w, float furthest) {
             // He jumped over the crow's first swoop, was caught by the next and carried off, and counted
-            // once; the death put him back at the start.
+            // once; the death put him back at the last checkpoint he passed, beyond the ledge wolf.
             EXPECT_TRUE(w.Logged("Behind Player"));
             EXPECT_GT(furthest, 235);
             EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathBird, 1);
-            EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 195);
+            EXPECT_NEAR(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 185, 1);
         },
-        "creatures.json", false, 190);
+        "creatures.json");
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePicturePastTheChasersAndWithTheDragonfly) {
@@ -372,6 +373,27 @@ TEST(DemoView, TheHerosBodyStaysInThePicturePastTheChasersAndWithTheDragonfly) {
             EXPECT_LE(w.Get<Health>("Player").currentHealth, 0);
         },
         "creatures.json", true);
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureCarryingTheSheepThroughTheFireToTheWater) {
+    PlayInView(
+        "sheep.json", 1120,
+        [](World& w, float) {
+            // The sheep was lit in the fire bowl and carried into the water tank in time: put out, alive.
+            const auto& sheep = w.Get<sheepShenanigans>("SwimSheep");
+            int lit = 0;
+            for (const auto& e : w.Events("audio.start"))
+                lit += e.data["path"] == "event:/Environment/ENV_Sheep_On_Fire_Start";
+            EXPECT_EQ(lit, 1);
+            EXPECT_FALSE(sheep.onFire);
+            EXPECT_FALSE(sheep.sheepDead);
+            EXPECT_TRUE(sheep.inWater);
+            EXPECT_NEAR(w.Object("SwimSheep").transform().position().x, 72, 1.5f);
+            // He walked on past the sound stopper, which faded the sheep's bleat out.
+            EXPECT_GT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 128);
+            EXPECT_NE(sheep.SheepBaa.playbackState(), platform::PlaybackState::Playing);
+        },
+        "creatures.json");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/ScreenTexture.h"
+#include "tests/creatures/SheepScene.h"
 #include "tests/hero/HazardScene.h"
 #include "world/BurningTree.h"
 #include "world/FireSheep.h"
@@ -35,10 +36,7 @@ std::string Emitter(const std::string& name, float x) {
 
 // The puzzle sheep, resting on the ground at x (high above it when y says so).
 std::string Sheep(float x, float y = 0.4f) {
-    return R"({"name": "SwimSheep", "tag": "Pickup", "position": [)" + Num(x) + ", " + Num(y) +
-           R"(, 0], "components": [
-        {"type": "Rigidbody", "constraints": 120}, {"type": "BoxCollider", "size": [0.8, 0.8, 0.8]},
-        {"type": "PickupScript", "issheep": true}, {"type": "sheepShenanigans"}]})";
+    return sheeptest::Sheep(x, y);
 }
 
 // A fire pit over x = 20, the dead tree's volume under it on the ground, its trunk beside.
