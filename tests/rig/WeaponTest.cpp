@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hero/Health.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/testing/InputDriver.h"
@@ -397,12 +399,19 @@ TEST(RigHealth, ANewHitRestartsThePauseAndRegenerationDoesNotDouble) {
     w->StepSeconds(2);
     EXPECT_EQ(h.health, 70);
     h.OnDamage(10, Vector3::back());
-    w->StepSeconds(2.5);
-    EXPECT_EQ(h.health, 60);
-    w->StepSeconds(1.6);
-    // One step a second after the pause, never two.
-    EXPECT_GE(h.health, 65);
-    EXPECT_LE(h.health, 70);
+    const float hit = Time::time();
+    std::vector<float> steps;
+    float last = h.health;
+    for (int i = 0; i < 30 * 6; ++i) {
+        w->Step();
+        if (h.health != last) steps.push_back(Time::time() - hit);
+        last = h.health;
+    }
+    // The pause holds from the last hit; then one step a second, never two in one.
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_GT(steps[0], 3);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GT(steps[i] - steps[i - 1], 0.9f) << i;
 }
 
 TEST(RigHealth, TheDamageEffectMovesToTheHitSideWhenNotCentred) {
@@ -417,6 +426,17 @@ TEST(RigHealth, TheDamageEffectMovesToTheHitSideWhenNotCentred) {
     EXPECT_NEAR(p.y, 1.5f, 1e-4);
     EXPECT_NEAR(p.z, 3 - h.colliderRadiusHeuristic, 1e-4);
     EXPECT_EQ(w->Get<platform::ParticleEmitter>("Puff(Clone)").bursts(), 1);
+}
+
+// The hero's own health keeps the plain name in scenes; the rig's is named with its namespace.
+TEST(RigHealth, ScenesNameItWithItsNamespace) {
+    const platform::TypeInfo* rig = platform::TypeRegistry::Find("TwinStick::Health");
+    const platform::TypeInfo* hero = platform::TypeRegistry::Find("Health");
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(rig->cppType == typeid(TwinStick::Health));
+    EXPECT_TRUE(hero->cppType == typeid(::Health));
+    EXPECT_EQ(rig->name, "TwinStick::Health");
 }
 
 } // namespace
