@@ -440,3 +440,54 @@ TEST(RigHealth, ScenesNameItWithItsNamespace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RigWeapon, LocksOntoTheCursorInTheAimingPlane) {
+    Json s = WeaponScene(false);
+    s["objects"][1]["components"][1]["WeaponOBJ"] = "Gun/Barrel";
+    s["objects"][1]["components"][1]["LockWeapon2D"] = true;
+    s["objects"][1]["children"].push_back({{"name", "Barrel"}});
+    s["objects"].push_back({{"name", "Pointer"}, {"tag", "Cursor"}, {"position", {3, 5, 7}}});
+    auto w = rigtest::Make(s);
+    w->Step(2);
+    EXPECT_EQ(w->Get<TwinStick::AutoFire2D>("Gun").CursorOBJ.get(), &w->Object("Pointer").transform());
+    // From (0, 1) to (3, 5) in the plane z = -21: the depth of either point plays no part.
+    const Vector3 f = w->Object("Gun/Barrel").transform().forward();
+    EXPECT_NEAR(f.x, 0.6f, 1e-4);
+    EXPECT_NEAR(f.y, 0.8f, 1e-4);
+    EXPECT_NEAR(f.z, 0, 1e-4);
+}
+
+TEST(RigWeapon, AFullPauseIgnoresTheStartOfFire) {
+    auto w = rigtest::Make(WeaponScene());
+    w->Step(2);
+    Time::SetTimeScale(0);
+    w->Object("Gun").SendMessage("OnStartFire");
+    EXPECT_FALSE(w->Get<TwinStick::AutoFire2D>("Gun").firing);
+    EXPECT_FALSE(w->Object("Gun/Flash").activeSelf());
+    Time::SetTimeScale(1);
+    w->Object("Gun").SendMessage("OnStartFire");
+    EXPECT_TRUE(w->Get<TwinStick::AutoFire2D>("Gun").firing);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RigPool, ACacheSizeOutsideItsRangeIsReportedAndHoldsOneCopy) {
+    for (int size : {0, -3, 100001}) {
+        auto w = rigtest::Make(WeaponScene(false, size));
+        w->Step();
+        EXPECT_TRUE(w->Logged("Spawner: cacheSize " + std::to_string(size) + " is outside 1..100000",
+                              platform::LogLevel::Error))
+            << size;
+        GameObject& prefab = *platform::FindByPathForRef("Bullet");
+        GameObject* a = TwinStick::Spawner::Spawn(prefab, Vector3::zero(), Quaternion::identity());
+        GameObject* b = TwinStick::Spawner::Spawn(prefab, Vector3::zero(), Quaternion::identity());
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(a->name, "Bullet(Clone)0");
+    }
+}
+
+} // namespace
