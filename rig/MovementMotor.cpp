@@ -1,0 +1,3 @@
+#include "rig/MovementMotor.h"
+
+PLATFORM_REGISTER(TwinStick::MovementMotor, platform::Behaviour, FIELDS(movementDirection, facingDirection))
