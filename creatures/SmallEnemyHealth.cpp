@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "hero/ImpactDamage.h"
 #include "hero/Throwing.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Contact.h"
@@ -14,13 +15,6 @@ PLATFORM_REGISTER(SmallEnemyHealth, platform::Behaviour,
                          respawn, impactFilterTag, hitFlashDelay, flashDuration, hitFlashColor, flashObject,
                          spawnOnDeath, dead, flashing, respawnPos, originalColor, defHealth, h, hitForce,
                          hitColor, nextFlash, stopFlashTime, throwing))
-
-namespace {
-// An impact's damage, truncated toward zero; a wild speed from the physics can't overflow the hit points.
-int Damage(float amount) {
-    return static_cast<int>(std::clamp(amount, 0.f, 1e6f));
-}
-} // namespace
 
 platform::Material& SmallEnemyHealth::FlashMaterial() {
     return flashObject->gameObject().Need<platform::Renderer>().material();
@@ -86,23 +80,5 @@ void SmallEnemyHealth::Death() {
 }
 
 void SmallEnemyHealth::OnContactBegin(const platform::Contact& contact) {
-    const float speed = contact.relativeVelocity.magnitude();
-    auto& source = gameObject().Need<platform::AudioSource>();
-    if (!source.isPlaying() && !impactSound.empty()) {
-        source.clip = impactSound;
-        source.SetVolume(speed / 30);
-        source.Play();
-    }
-    if (!takeImpactDmg) return;
-    GameObject& other = contact.gameObject();
-    if (std::any_of(impactFilterTag.begin(), impactFilterTag.end(),
-                    [&](const std::string& t) { return other.CompareTag(t); }))
-        return;
-    if (onlyRigidbodyImpact && !contact.rigidbody) return;
-    if (contact.rigidbody)
-        hitForce = Damage(contact.rigidbody->velocity().magnitude() * 0.25f * contact.rigidbody->mass);
-    else
-        hitForce = Damage(speed) / 6;
-    currentHealth = static_cast<int>(std::max<long long>(static_cast<long long>(currentHealth) - hitForce,
-                                                         std::numeric_limits<int>::min()));
+    TakeImpact(*this, contact, &gameObject().Need<platform::AudioSource>());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hero/Entity.h"
+#include "hero/ImpactDamage.h"
 #include "hero/Throwing.h"
 #include "hero/playerStopper.h"
 #include "hero/tuvoGrab.h"
@@ -63,24 +64,7 @@ void Health::OnUpdate() {
 }
 
 void Health::OnContactBegin(const platform::Contact& contact) {
-    const float speed = contact.relativeVelocity.magnitude();
-    if (auto* source = gameObject().GetComponent<platform::AudioSource>())
-        if (!source->isPlaying() && !impactSound.empty()) {
-            source->clip = impactSound;
-            source->SetVolume(speed / 30);
-            source->Play();
-        }
-    if (!takeImpactDmg) return;
-    GameObject& other = contact.gameObject();
-    if (std::any_of(impactFilterTag.begin(), impactFilterTag.end(),
-                    [&](const std::string& t) { return other.CompareTag(t); }))
-        return;
-    if (onlyRigidbodyImpact && !contact.rigidbody) return;
-    if (contact.rigidbody)
-        hitForce = int(contact.rigidbody->velocity().magnitude() * 0.25f * contact.rigidbody->mass);
-    else
-        hitForce = int(speed) / 6;
-    currentHealth -= hitForce;
+    TakeImpact(*this, contact, gameObject().GetComponent<platform::AudioSource>());
 }
 
 void Health::OnTriggerBegin(platform::Collider& other) {
