@@ -18,7 +18,7 @@ public:
     Ref<GameObject> pause;
     Ref<GameObject> mainCam;
     Ref<GameObject> camPos;
-    Ref<GameObject> blackOut;
+    Ref<GameObject> blackOut; // an image on the ending's own canvas, under its cards
     Ref<GameObject> GUIDeaths;
     Ref<GameObject> endSceneContents;
     Ref<platform::Animator> endAnim;

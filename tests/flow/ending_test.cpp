@@ -22,6 +22,7 @@
 #include "hero/GUIDeaths.h"
 #include "hero/GunControl.h"
 #include "hero/playerStopper.h"
+#include "mobile/SavedGameData.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -169,7 +170,7 @@ struct Played {
     int activeAfter = -1;
     bool loggedLoad = false;
     std::vector<std::string> errors;
-    std::vector<platform::TraceEvent> releases, starts;
+    std::vector<platform::TraceEvent> releases, starts, loads;
 };
 
 const Deaths kCounted = {{DeathCause::Impale, 1}, {DeathCause::Tuvo, 2},  {DeathCause::Eaten, 3},
@@ -212,6 +213,7 @@ Played& ThePlay() {
             played->errors.push_back(l.message);
         played->releases = w.Events("audio.release");
         played->starts = w.Events("audio.start");
+        played->loads = w.Events("scene.load");
         return played;
     }();
     return *p;
@@ -414,6 +416,10 @@ TEST(Ending, TheTitleLoadsAndTheMelodyGoesWithTheLevel) {
     ASSERT_TRUE(p.titleLoadedAt.has_value());
     EXPECT_EQ(p.activeAfter, kTitle);
     EXPECT_TRUE(p.loggedLoad);
+    // Once, asynchronously, by its build index.
+    ASSERT_EQ(p.loads.size(), 1u);
+    EXPECT_EQ(p.loads[0].data["buildIndex"], kTitle);
+    EXPECT_EQ(p.loads[0].data["async"], true);
     // The melody was still playing when the title came; it was faded out with the level and released,
     // and nothing started it again.
     EXPECT_TRUE(p.frames.back().humming);
@@ -488,27 +494,40 @@ TEST(Ending, APauseWhileTheTitleLoadsIsNotCarriedIntoTheTitle) {
     }
 }
 
-TEST(Ending, ATallyWithoutItsTextsAndABirdWithoutADelaySaySo) {
-    auto w = WalkIntoTheEnding({});
-    auto& bird = w->Get<bgBird>("EndSceneContents/PartTwo/BackgroundBirds/Bird2");
-    bird.timer = std::nanf("");
+// Numbers from the scene and the store out of their range: a bird's delay that is no time in seconds
+// flies when the signal ends, the tally shows tampered counters as the death statistics count them, and
+// a tally short of texts fills the ones it has.
+TEST(Ending, ValuesOutOfTheirRangeAreSaidOrBounded) {
+    auto w = WalkIntoTheEnding({{DeathCause::Eaten, 3},
+                                {DeathCause::Squash, 4},
+                                {DeathCause::Bird, 2000000000},
+                                {DeathCause::Fire, -4}});
+    const std::map<std::string, float> delays = {{"Bird2", std::nanf("")}, {"Bird3", -2}};
+    for (const auto& [bird, delay] : delays)
+        w->Get<bgBird>("EndSceneContents/PartTwo/BackgroundBirds/" + bird).timer = delay;
     // The birds start with part two.
     w->Step();
     w->Object("EndSceneContents").SetActive(true);
     w->Object("EndSceneContents/PartTwo").SetActive(true);
     w->Step();
-    EXPECT_EQ(bird.timer, 0);
+    for (const auto& [bird, delay] : delays)
+        EXPECT_EQ(w->Get<bgBird>("EndSceneContents/PartTwo/BackgroundBirds/" + bird).timer, 0) << bird;
     EXPECT_TRUE(w->Logged("bgBird: timer nan", platform::LogLevel::Error));
-    // Range-checked scene values: a tally short of texts fills what it has; a bird's delay that is no
-    // time flies at the signal's end.
+    EXPECT_TRUE(w->Logged("bgBird: timer -2", platform::LogLevel::Error));
+    auto text = [&](const std::string& row) {
+        return w->Get<platform::Text>("EndCards/circleDeath/" + row + "/Count").text;
+    };
     auto& tally = w->Get<deathNumDisplay>("EndCards/circleDeath");
-    tally.deathNums.resize(3);
     tally.updateCount();
-    EXPECT_EQ(w->Get<platform::Text>("EndCards/circleDeath/Eaten/Count").text, "0");
-    bool said = false;
-    for (const auto& l : w->Logs(platform::LogLevel::Error))
-        said = said || l.message.find("3 of the tally's 8 texts") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_EQ(text("Bird"), std::to_string(Zorvik::SavedGameData::MAX_COUNTER));
+    EXPECT_EQ(text("Fire"), "0");
+    tally.deathNums.resize(3);
+    Preferences::SetInt("deathEaten", 5);
+    Preferences::SetInt("deathSquash", 9);
+    tally.updateCount();
+    EXPECT_EQ(text("Eaten"), "5");
+    EXPECT_EQ(text("Squash"), "4"); // not among the three: as it was
+    EXPECT_TRUE(w->Logged("3 of the tally's 8 texts", platform::LogLevel::Error));
 }
 
 } // namespace
