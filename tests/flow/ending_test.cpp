@@ -302,7 +302,7 @@ TEST(Ending, TheCameraFollowsTheFigureThenTheDogAtTheEndingsOffsets) {
     const Frame& one = p.frames[30];
     EXPECT_TRUE(Near(one.corvelRoot, endScene::PART_ONE, 1e-3f));
     const Frame last = p.frames.back();
-    EXPECT_TRUE(Near(last.tuvo, endScene::PART_TWO, 1e-3f));
+    EXPECT_TRUE(Near(last.corvelRoot, endScene::PART_TWO, 1e-3f));
     // At damping 15 the camera stands at its offset from the figure within the first four seconds, and at
     // damping 10 at the dog's by the end of step 9.
     auto at = [&](double t) -> const Frame& {
