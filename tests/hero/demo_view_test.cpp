@@ -12,6 +12,7 @@
 
 #include "SourceDir.h"
 #include "creatures/sheepShenanigans.h"
+#include "flow/endScene.h"
 #include "hero/GUIDeaths.h"
 #include "hero/GrabPickups.h"
 #include "hero/Health.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/InputScript.h"
+#include "platform/runtime/SceneManager.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/World.h"
 #include "platform/ui/Graphic.h"
@@ -98,9 +100,11 @@ bool HeroDrawnInside(SDL_Surface* s, std::string& seen) {
 // the picture is clear. `check` sees the world at the end. A new game (a fresh data directory) plays the
 // intro first; the checks start once it has handed the hero over (it starts the movement tutorial then).
 // Otherwise the level starts as a continue at the level's start. The frames run at the game's screen size,
-// which the script's touches are measured in.
+// which the script's touches are measured in. From the first frame after which `lastChecked` (when given)
+// holds, the rest of the run plays unchecked.
 void PlayInView(const std::string& scriptFile, int frames, const std::function<void(World&, float)>& check,
-                const std::string& sceneFile = "demo.json", bool newGame = false) {
+                const std::string& sceneFile = "demo.json", bool newGame = false,
+                const std::function<bool(World&)>& lastChecked = nullptr) {
     std::unique_ptr<World> w;
     if (newGame) {
         w = std::make_unique<World>();
@@ -130,10 +134,13 @@ void PlayInView(const std::string& scriptFile, int frames, const std::function<v
     float furthest = 0;
     int checked = 0;
     bool handedOver = false; // the intro has handed the hero over: it starts the movement tutorial
+    bool checking = true;
     for (int f = 1; f <= frames; ++f) {
         script.Apply(f);
         platform::Screen::SetResolution(screenWidth, screenHeight, false);
         w->Step();
+        if (checking && lastChecked && lastChecked(*w)) checking = false;
+        if (!checking) continue;
         if (newGame && !handedOver) {
             const auto& move = w->Get<Zorvik::MoveTutorial>("MoveTutorial");
             handedOver = move._inTutorial || move._completed;
@@ -394,6 +401,21 @@ TEST(DemoView, TheHerosBodyStaysInThePictureCarryingTheSheepThroughTheFireToTheW
             EXPECT_NE(sheep.SheepBaa.playbackState(), platform::PlaybackState::Playing);
         },
         "creatures.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureWalkingIntoTheEnding) {
+    PlayInView(
+        "ending.json", 4400,
+        [](World& w, float furthest) {
+            // He walked the creatures level to the ending's trigger, which played through to the title.
+            EXPECT_GT(furthest, 279);
+            EXPECT_EQ(platform::SceneManager::activeSceneIndex(), 0);
+            EXPECT_TRUE(w.Logged("Loading complete"));
+        },
+        "creatures.json", false,
+        // Checked until the ending starts: from its first frame on its own camera shows its set far from
+        // the hero, and later the title.
+        [](World& w) { return w.Get<endScene>("EndSceneStarter").disablePlayer; });
 }
 
 } // namespace
