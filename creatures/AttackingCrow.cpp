@@ -1,11 +1,15 @@
 #include "creatures/AttackingCrow.h"
 
+#include "creatures/EnemyAI.h"
 #include "flow/SmoothCameraFollow.h"
 #include "hero/CharacterMotor.h"
 #include "hero/DealDamage.h"
+#include "hero/Health.h"
 #include "hero/PlayerMove.h"
+#include "hero/lifeControl.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -38,30 +42,8 @@ void AttackingCrow::OnStart() {
     characterMotor = gameObject().GetComponent<CharacterMotor>();
     dealDamage = gameObject().GetComponent<DealDamage>();
     reset_.Find();
-    // 2.
-    if (!gameObject().CompareTag("Enemy")) {
-        gameObject().tag = "Enemy";
-        Debug::Warning(
-            "'EnemyAI' script attached to object without 'Enemy' tag, it has been assign automatically",
-            &gameObject());
-    }
-    // 3.
-    if (sightBounds) {
-        sightTrigger = sightBounds->GetComponent<TriggerParent>();
-        if (!sightTrigger)
-            Debug::Error("'TriggerParent' script needs attaching to enemy 'SightBounds'", &gameObject());
-    } else {
-        Debug::Warning(
-            "Assign a trigger with 'TriggerParent' script attached, to 'SightBounds' or enemy will "
-            "not be able to see",
-            &gameObject());
-    }
-    // 4.
-    if (attackBounds) {
-        attackTrigger = attackBounds->GetComponent<TriggerParent>();
-        if (!attackTrigger)
-            Debug::Error("'TriggerParent' script needs attaching to enemy 'attackBounds'", &gameObject());
-    }
+    // 2. to 4.
+    KitEnemySetUp(gameObject(), sightBounds, sightTrigger, attackBounds, attackTrigger, false);
 }
 
 void AttackingCrow::OnUpdate() {
@@ -167,16 +149,19 @@ Routine AttackingCrow::MissedPlayer() {
 }
 
 void AttackingCrow::BouncedOn() {
-    if (!playerMove)
-        if (GameObject* hero = GameObject::FindWithTag("Player"))
-            playerMove = hero->GetComponent<PlayerMove>();
-    if (!bounceSound.empty()) platform::AudioSource::PlayClipAtPoint(bounceSound, transform().position());
-    if (!playerMove) {
-        Debug::Warning(
-            "'Player' tagged object landed on enemy, but without playerMove script attached, is unable "
-            "to bounce",
-            &gameObject());
-        return;
-    }
-    playerMove->Jump(bounceForce + Vector3(0, 1.5f, 0) * float(playerMove->onEnemyBounce));
+    KitEnemyBouncedOn(gameObject(), playerMove, bounceSound, bounceForce);
+}
+
+void AttackingCrow::DropCaughtHero() {
+    gameObject().Need<platform::BoxCollider>().SetEnabled(false);
+    player->Need<lifeControl>().dieFall = true;
+}
+
+void AttackingCrow::EndGrab() {
+    flyUp = false;
+    player->transform().SetPosition(player->Need<Health>().respawnPos);
+    for (const auto& part : mesh)
+        if (part) part->SetActive(false);
+    gameObject().Need<platform::SphereCollider>().SetEnabled(true);
+    gameObject().Need<platform::BoxCollider>().SetEnabled(true);
 }

@@ -83,5 +83,9 @@ protected:
     virtual bool Carrying() const = 0;
     virtual void Shot() = 0;
     void Carry();
+    // The grab's two last steps: the crow lets the hero fall to his death, then, once he is back at his
+    // respawn point, hides and can be touched again.
+    void DropCaughtHero();
+    void EndGrab();
     WorldReset reset_;
 };

@@ -14,7 +14,8 @@ PLATFORM_REGISTER(EnemyAI, platform::Behaviour,
                   METHODS(BouncedOn))
 
 void KitEnemySetUp(GameObject& self, const Ref<GameObject>& sightBounds, Ref<TriggerParent>& sightTrigger,
-                   const Ref<GameObject>& attackBounds, Ref<TriggerParent>& attackTrigger) {
+                   const Ref<GameObject>& attackBounds, Ref<TriggerParent>& attackTrigger,
+                   bool reportNoAttack) {
     if (!self.CompareTag("Enemy")) {
         self.tag = "Enemy";
         Debug::Warning(
@@ -35,7 +36,7 @@ void KitEnemySetUp(GameObject& self, const Ref<GameObject>& sightBounds, Ref<Tri
         attackTrigger = attackBounds->GetComponent<TriggerParent>();
         if (!attackTrigger)
             Debug::Error("'TriggerParent' script needs attaching to enemy 'attackBounds'", &self);
-    } else {
+    } else if (reportNoAttack) {
         Debug::Warning(
             "Assign a trigger with 'TriggerParent' script attached, to 'AttackBounds' or enemy will "
             "not be able to attack",
@@ -64,17 +65,23 @@ void EnemyAI::OnStep() {
     characterMotor->RotateToVelocity(rotateSpeed, ignoreY);
 }
 
-void EnemyAI::BouncedOn() {
+void KitEnemyBouncedOn(GameObject& self, Ref<PlayerMove>& playerMove, const std::string& bounceSound,
+                       const Vector3& bounceForce) {
     if (!playerMove)
         if (GameObject* hero = GameObject::FindWithTag("Player"))
             playerMove = hero->GetComponent<PlayerMove>();
-    if (!bounceSound.empty()) platform::AudioSource::PlayClipAtPoint(bounceSound, transform().position());
+    if (!bounceSound.empty())
+        platform::AudioSource::PlayClipAtPoint(bounceSound, self.transform().position());
     if (!playerMove) {
         Debug::Warning(
             "'Player' tagged object landed on enemy, but without playerMove script attached, is unable "
             "to bounce",
-            &gameObject());
+            &self);
         return;
     }
     playerMove->Jump(bounceForce + Vector3(0, 1.5f, 0) * static_cast<float>(playerMove->onEnemyBounce));
+}
+
+void EnemyAI::BouncedOn() {
+    KitEnemyBouncedOn(gameObject(), playerMove, bounceSound, bounceForce);
 }

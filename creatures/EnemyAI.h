@@ -8,10 +8,15 @@ class DealDamage;
 class PlayerMove;
 class TriggerParent;
 
-// The set-up the chasing enemy and the big dog share: the tag "Enemy" and the two probes, each repaired
-// or reported.
+// The set-up the chasing enemy, the big dog and the crow share: the tag "Enemy" and the two probes, each
+// repaired or reported (a missing attack probe only if `reportNoAttack`).
 void KitEnemySetUp(GameObject& self, const Ref<GameObject>& sightBounds, Ref<TriggerParent>& sightTrigger,
-                   const Ref<GameObject>& attackBounds, Ref<TriggerParent>& attackTrigger);
+                   const Ref<GameObject>& attackBounds, Ref<TriggerParent>& attackTrigger,
+                   bool reportNoAttack = true);
+
+// The hero landing on an enemy: its sound, and a bounce higher for every enemy bounce the hero allows.
+void KitEnemyBouncedOn(GameObject& self, Ref<PlayerMove>& playerMove, const std::string& bounceSound,
+                       const Vector3& bounceForce);
 
 // A chasing kit enemy: it runs toward whatever its sight probe holds and hits whatever enters its attack
 // probe, pushing itself in the frame and braking and turning in the physics step on the shared motor. It

@@ -141,14 +141,8 @@ Routine EnemyAIBirds::grabPlayer() {
     flyUp = true;
     co_await WaitSeconds(1);
     // 4.
-    gameObject().Need<platform::BoxCollider>().SetEnabled(false);
-    player->Need<lifeControl>().dieFall = true;
+    DropCaughtHero();
     co_await WaitSeconds(2);
     // 5.
-    flyUp = false;
-    player->transform().SetPosition(player->Need<Health>().respawnPos);
-    for (const auto& part : mesh)
-        if (part) part->SetActive(false);
-    gameObject().Need<platform::SphereCollider>().SetEnabled(true);
-    gameObject().Need<platform::BoxCollider>().SetEnabled(true);
+    EndGrab();
 }

@@ -77,14 +77,8 @@ Routine EnemyAIBirds_BCKP::grabPlayer() {
     player->Need<playerStopper>().disableShoot = true;
     co_await WaitSeconds(1);
     // 3.
-    gameObject().Need<platform::BoxCollider>().SetEnabled(false);
-    player->Need<lifeControl>().dieFall = true;
+    DropCaughtHero();
     co_await WaitSeconds(2);
     // 4.
-    flyUp = false;
-    player->transform().SetPosition(player->Need<Health>().respawnPos);
-    for (const auto& part : mesh)
-        if (part) part->SetActive(false);
-    gameObject().Need<platform::SphereCollider>().SetEnabled(true);
-    gameObject().Need<platform::BoxCollider>().SetEnabled(true);
+    EndGrab();
 }
