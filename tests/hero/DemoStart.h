@@ -36,4 +36,12 @@ inline std::unique_ptr<platform::testing::World> CreaturesFrom(float x) {
     return LevelFrom("creatures.json", x);
 }
 
+// The first boss's level and the pond's, started as a continue at x.
+inline std::unique_ptr<platform::testing::World> BossOneFrom(float x) {
+    return LevelFrom("boss-one.json", x);
+}
+inline std::unique_ptr<platform::testing::World> PondFrom(float x) {
+    return LevelFrom("pond.json", x);
+}
+
 } // namespace herotest
