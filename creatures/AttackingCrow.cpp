@@ -7,9 +7,11 @@
 #include "hero/Health.h"
 #include "hero/PlayerMove.h"
 #include "hero/lifeControl.h"
+#include "hero/playerStopper.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -150,6 +152,15 @@ Routine AttackingCrow::MissedPlayer() {
 
 void AttackingCrow::BouncedOn() {
     KitEnemyBouncedOn(gameObject(), playerMove, bounceSound, bounceForce);
+}
+
+void AttackingCrow::ShowAndFreeTheHero() {
+    for (const auto& part : mesh)
+        if (part) part->SetActive(true);
+    auto& stopper = player->Need<playerStopper>();
+    stopper.disableShoot = false;
+    stopper.disableInput = false;
+    player->Need<platform::CapsuleCollider>().SetEnabled(true);
 }
 
 void AttackingCrow::DropCaughtHero() {

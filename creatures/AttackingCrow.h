@@ -87,5 +87,7 @@ protected:
     // respawn point, hides and can be touched again.
     void DropCaughtHero();
     void EndGrab();
+    // The world reset's end in both generations: the crow shown again, the hero free and touchable.
+    void ShowAndFreeTheHero();
     WorldReset reset_;
 };

@@ -66,12 +66,7 @@ void EnemyAIBirds::WorldResetStep() {
     playerAnim->SetBool("CaughtBird", false);
     canPlayAttackSound = true;
     canPlayGrabSound = true;
-    for (const auto& part : mesh)
-        if (part) part->SetActive(true);
-    auto& stopper = player->Need<playerStopper>();
-    stopper.disableShoot = false;
-    stopper.disableInput = false;
-    player->Need<platform::CapsuleCollider>().SetEnabled(true);
+    ShowAndFreeTheHero();
 }
 
 void EnemyAIBirds::AfterDamage() {
@@ -93,11 +88,15 @@ void EnemyAIBirds::Shot() {
     if (noScopeHot && behindPlayer) Unlock("ACH_JUMP_CROW_TURN");
 }
 
-// A grab stopped by a bullet would otherwise leave the hero locked, posed as carried and with the camera
-// held still until the next respawn, and the carry would pick up again in the next life.
+// A grab stopped by a bullet would otherwise leave the hero locked, posed as carried, unable to hold the
+// dog and with the camera held still until the next respawn, and the carry would pick up again in the next
+// life.
 void EnemyAIBirds::ReleaseHeldHero() {
     flyUp = false;
-    if (player) player->Need<playerStopper>().disableShoot = false;
+    if (player) {
+        player->Need<playerStopper>().disableShoot = false;
+        if (auto* tuvo = player->GetComponent<pickupTuvo>()) tuvo->forceDropTuvo = false;
+    }
     if (playerAnim) playerAnim->SetBool("CaughtBird", false);
     if (gun)
         if (auto* control = gun->GetComponent<GunControl>()) control->disablePointers = false;

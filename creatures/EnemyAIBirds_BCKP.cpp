@@ -43,12 +43,7 @@ void EnemyAIBirds_BCKP::WorldResetStep() {
     crowAttack.Stop(kFade);
     deathCrow.Stop(kFade);
     playerAnim->SetBool("CaughtBird", false);
-    for (const auto& part : mesh)
-        if (part) part->SetActive(true);
-    auto& stopper = player->Need<playerStopper>();
-    stopper.disableShoot = false;
-    stopper.disableInput = false;
-    player->Need<platform::CapsuleCollider>().SetEnabled(true);
+    ShowAndFreeTheHero();
 }
 
 void EnemyAIBirds_BCKP::Shot() {

@@ -16,8 +16,15 @@ PLATFORM_REGISTER(SmallEnemyHealth, platform::Behaviour,
                          spawnOnDeath, dead, flashing, respawnPos, originalColor, defHealth, h, hitForce,
                          hitColor, nextFlash, stopFlashTime, throwing))
 
-platform::Material& SmallEnemyHealth::FlashMaterial() {
-    return flashObject->gameObject().Need<platform::Renderer>().material();
+// Only the colour writes need a renderer: without one the enemy still counts, dies and comes back.
+platform::Material* SmallEnemyHealth::FlashMaterial() {
+    if (!flashObject) return nullptr;
+    auto* renderer = flashObject->gameObject().GetComponent<platform::Renderer>();
+    return renderer ? &renderer->material() : nullptr;
+}
+
+void SmallEnemyHealth::SetFlashColor(const Color& color) {
+    if (auto* material = FlashMaterial()) material->color = color;
 }
 
 void SmallEnemyHealth::OnCreated() {
@@ -28,9 +35,9 @@ void SmallEnemyHealth::OnCreated() {
             &gameObject());
     // The platform's sound sources never play by themselves, so there is no play-on-awake to switch off.
     if (!flashObject) flashObject = &transform();
-    originalColor = FlashMaterial().color;
     defHealth = currentHealth;
     respawnPos = transform().position();
+    if (auto* material = FlashMaterial()) originalColor = material->color;
 }
 
 void SmallEnemyHealth::OnUpdate() {
@@ -43,7 +50,7 @@ void SmallEnemyHealth::OnUpdate() {
     if (flashing) {
         Flash();
         if (Time::time() > stopFlashTime) {
-            FlashMaterial().color = originalColor;
+            SetFlashColor(originalColor);
             flashing = false;
         }
     }
@@ -52,7 +59,7 @@ void SmallEnemyHealth::OnUpdate() {
 }
 
 void SmallEnemyHealth::Flash() {
-    FlashMaterial().color = hitColor ? hitFlashColor : originalColor;
+    SetFlashColor(hitColor ? hitFlashColor : originalColor);
     if (Time::time() > nextFlash) {
         hitColor = !hitColor;
         nextFlash = Time::time() + hitFlashDelay;
@@ -64,8 +71,9 @@ void SmallEnemyHealth::Death() {
     if (throwing && throwing->heldObj && throwing->heldObj->CompareTag("Pickup")) throwing->ThrowPickup();
     if (!deadSound.empty()) platform::AudioSource::PlayClipAtPoint(deadSound, transform().position());
     flashing = false;
-    FlashMaterial().color = originalColor;
-    if (respawn) {
+    SetFlashColor(originalColor);
+    // One that came with no hit points would die again in every frame, each death making its copies anew.
+    if (respawn && defHealth > 0) {
         if (auto* body = gameObject().GetComponent<platform::Rigidbody>()) body->SetVelocity(Vector3::zero());
         transform().SetPosition(respawnPos);
         dead = false;
@@ -80,5 +88,5 @@ void SmallEnemyHealth::Death() {
 }
 
 void SmallEnemyHealth::OnContactBegin(const platform::Contact& contact) {
-    TakeImpact(*this, contact, &gameObject().Need<platform::AudioSource>());
+    TakeImpact(*this, contact, gameObject().GetComponent<platform::AudioSource>());
 }

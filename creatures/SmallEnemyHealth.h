@@ -47,5 +47,6 @@ public:
 private:
     void Flash();
     void Death();
-    platform::Material& FlashMaterial();
+    platform::Material* FlashMaterial();
+    void SetFlashColor(const Color& color);
 };

@@ -14,7 +14,11 @@
 #include "hero/GUIDeaths.h"
 #include "hero/GunControl.h"
 #include "hero/lifeControl.h"
+#include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/storage/Preferences.h"
 #include "platform/testing/InputDriver.h"
 #include "platform/testing/World.h"
@@ -98,6 +102,13 @@ TEST_F(OlderCrow, ItsWorldResetPerchesIt) {
     bird.chase = true;
     bird.flyUp = true;
     bird.canPlayAttackSound = false;
+    bird.canPlayGrabSound = false;
+    GameObject& crow = w->Object("BIRDENEMYFOREST");
+    crow.Need<platform::BoxCollider>().SetEnabled(false);
+    crow.Need<platform::SphereCollider>().SetEnabled(false);
+    bird.animator->SetBool("Attack", true);
+    bird.animator->SetBool("idleAir", true);
+    w->Get<pickupTuvo>("Player").forceDropTuvo = true;
     w->Get<lifeControl>("Player").dieFall = true;
     bool dark = false;
     for (int f = 0; f < 150 && !dark; ++f) {
@@ -109,6 +120,11 @@ TEST_F(OlderCrow, ItsWorldResetPerchesIt) {
     EXPECT_FALSE(bird.birdInChaseMode || bird.chase || bird.flyUp);
     EXPECT_FALSE(bird.canPlayAttackSound); // not re-armed
     EXPECT_TRUE(bird.canPlayGrabSound);
+    EXPECT_TRUE(crow.Need<platform::BoxCollider>().enabled());
+    EXPECT_TRUE(crow.Need<platform::SphereCollider>().enabled());
+    EXPECT_FALSE(bird.animator->GetBool("Attack"));
+    EXPECT_FALSE(bird.animator->GetBool("idleAir"));
+    EXPECT_FALSE(w->Get<pickupTuvo>("Player").forceDropTuvo);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "hero/Health.h"
 #include "hero/PlayerMove.h"
 #include "hero/lifeControl.h"
+#include "hero/pickupTuvo.h"
 #include "hero/playerStopper.h"
 #include "mobile/AchievementIds.h"
 #include "platform/anim/Animator.h"
@@ -266,24 +267,41 @@ TEST_F(Crow, TakingOffBeforeItPassesAndShootingItFromBehindUnlocksBoth) {
 }
 
 TEST_F(Crow, ABulletDuringTheGrabsFirstSecondStopsItAndLetsTheHeroGo) {
-    Start(220);
-    WalkIntoSight();
-    ASSERT_GT(JumpIntoTheCrow(), 0);
-    w->Step(10);
-    ASSERT_TRUE(crow().flyUp);
-    Shoot();
-    bool requested = false;
-    for (int f = 0; f < 90; ++f) {
-        w->Step();
-        requested |= w->Get<lifeControl>("Player").dieFall || w->Get<lifeControl>("Player").noOneCanSee;
+    const struct {
+        const char* when;
+        bool inTheDogsDropFrame; // else once it flies up with him
+    } cases[] = {{"in the frame it makes him drop the dog", true}, {"once it flies up with him", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        w.reset(); // one world at a time
+        Start(220);
+        WalkIntoSight();
+        ASSERT_GT(JumpIntoTheCrow(), 0);
+        if (c.inTheDogsDropFrame) {
+            for (int f = 0; f < 30 && !hero().Need<pickupTuvo>().forceDropTuvo; ++f)
+                w->Step();
+            ASSERT_TRUE(hero().Need<pickupTuvo>().forceDropTuvo);
+        } else {
+            w->Step(10);
+            ASSERT_TRUE(crow().flyUp);
+        }
+        Shoot();
+        bool requested = false;
+        for (int f = 0; f < 90; ++f) {
+            w->Step();
+            requested |= w->Get<lifeControl>("Player").dieFall || w->Get<lifeControl>("Player").noOneCanSee;
+        }
+        EXPECT_FALSE(requested);
+        EXPECT_FALSE(crow().flyUp);
+        EXPECT_FALSE(hero().Need<playerStopper>().disableShoot);
+        EXPECT_FALSE(hero().Need<pickupTuvo>().forceDropTuvo); // he can carry the dog again
+        EXPECT_FALSE(w->Get<GunControl>("SHOOT").disablePointers);
+        EXPECT_FALSE(w->Get<platform::Animator>("Player").GetBool("CaughtBird"));
+        EXPECT_GT(w->Get<SmoothCameraFollow>("mainCamera").damping, 0); // the camera follows again
+        if (!c.inTheDogsDropFrame) {
+            EXPECT_EQ(w->Get<GUIDeaths>("GUIDeaths").deathBird, 1); // counted before the shot, it stands
+        }
     }
-    EXPECT_FALSE(requested);
-    EXPECT_EQ(w->Get<GUIDeaths>("GUIDeaths").deathBird, 1); // counted before the shot, it stands
-    EXPECT_FALSE(crow().flyUp);
-    EXPECT_FALSE(hero().Need<playerStopper>().disableShoot);
-    EXPECT_FALSE(w->Get<GunControl>("SHOOT").disablePointers);
-    EXPECT_FALSE(w->Get<platform::Animator>("Player").GetBool("CaughtBird"));
-    EXPECT_GT(w->Get<SmoothCameraFollow>("mainCamera").damping, 0); // the camera follows again
 }
 
 TEST_F(Crow, TheSpawnerMakesAFreshCrowInEveryBlackoutFrame) {

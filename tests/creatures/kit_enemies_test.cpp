@@ -310,13 +310,15 @@ TEST(KitEnemyBounce, WithoutAHeroMovementControllerItWarnsAndDoesNothingElse) {
                          platform::LogLevel::Warning));
 }
 
-// An enemy with hit points, resting in the air, and a colour to flash.
-std::string HealthEnemy(const std::string& keys, float y = 5) {
+// An enemy with hit points, resting in the air, and (unless `bare`) a sound source and a colour to flash.
+std::string HealthEnemy(const std::string& keys, float y = 5, bool bare = false) {
+    const std::string looks =
+        bare
+            ? ""
+            : R"({"type": "AudioSource"}, {"type": "MeshRenderer", "materials": [{"color": [0, 1, 0, 1]}]},)";
     return R"({"name": "Wolf", "tag": "Enemy", "position": [0, )" + Num(y) + R"(, 0], "components": [
-        {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}, {"type": "CharacterMotor"},
-        {"type": "AudioSource"}, {"type": "MeshRenderer", "materials": [{"color": [0, 1, 0, 1]}]},
-        {"type": "SmallEnemyHealth")" +
-           keys + "}]}";
+        {"type": "Rigidbody", "useGravity": false}, {"type": "BoxCollider"}, {"type": "CharacterMotor"},)" +
+           looks + R"({"type": "SmallEnemyHealth")" + keys + "}]}";
 }
 
 TEST(SmallEnemyHealthImpacts, HardImpactsCostTheirSpeedAsHitPointsUnlessFiltered) {
@@ -331,6 +333,7 @@ TEST(SmallEnemyHealthImpacts, HardImpactsCostTheirSpeedAsHitPointsUnlessFiltered
         bool useBall;
         float fallSpeed;
         int health;
+        bool bare = false;
     } cases[] = {
         {"static at 17: 17 / 6 = 2", R"(, "takeImpactDmg": true)", false, 17, 8},
         {"static at 5.9: 5 / 6 = 0", R"(, "takeImpactDmg": true)", false, 5.9f, 10},
@@ -340,11 +343,13 @@ TEST(SmallEnemyHealthImpacts, HardImpactsCostTheirSpeedAsHitPointsUnlessFiltered
          10},
         {"only bodies count", R"(, "takeImpactDmg": true, "onlyRigidbodyImpact": true)", false, 17, 10},
         {"only bodies count, a body", R"(, "takeImpactDmg": true, "onlyRigidbodyImpact": true)", true, 0, 6},
+        {"no sound source to sound it", R"(, "takeImpactDmg": true)", false, 17, 8, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string keys = R"(, "currentHealth": 10)" + c.keys;
-        World w(Scene(c.useBall ? HealthEnemy(keys) + "," + ball : slab + "," + HealthEnemy(keys, 1.6f)));
+        World w(Scene(c.useBall ? HealthEnemy(keys, 5, c.bare) + "," + ball
+                                : slab + "," + HealthEnemy(keys, 1.6f, c.bare)));
         w.Step();
         if (c.useBall)
             w.Get<platform::Rigidbody>("Ball").SetVelocity(Vector3(8, -1, 0));
@@ -443,6 +448,46 @@ TEST(SmallEnemyHealthLife, ADeathRespawnsAtTheStartOrRemovesTheEnemyAndLeavesIts
             copies += o->name == "Bones(Clone)";
         EXPECT_EQ(copies, 2); // once per death
     }
+}
+
+TEST(SmallEnemyHealthLife, WithoutASoundSourceOrARendererItStillDiesAndComesBackWithItsHitPoints) {
+    const std::string bones = R"({"name": "Bones", "position": [0, -900, 0]})";
+    for (const bool respawn : {true, false}) {
+        SCOPED_TRACE(respawn);
+        World w(Scene(bones + "," +
+                      HealthEnemy(R"(, "currentHealth": 2, "spawnOnDeath": ["Bones"], "respawn": )" +
+                                      std::string(respawn ? "true" : "false"),
+                                  5, true)));
+        w.Step(2);
+        w.Object("Wolf").transform().SetPosition(Vector3(7, 3, 0));
+        w.Get<SmallEnemyHealth>("Wolf").currentHealth = 1; // a hurt flash with nothing to colour
+        w.Step(2);
+        w.Get<SmallEnemyHealth>("Wolf").currentHealth = -1;
+        w.Step();
+        if (respawn) {
+            EXPECT_EQ(w.Get<SmallEnemyHealth>("Wolf").currentHealth, 2);
+            EXPECT_EQ(w.Object("Wolf").transform().position(), Vector3(0, 5, 0));
+        } else {
+            EXPECT_EQ(GameObject::Find("Wolf"), nullptr);
+        }
+        int copies = 0;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged"))
+            copies += o->name == "Bones(Clone)";
+        EXPECT_EQ(copies, 1);
+        EXPECT_FALSE(w.Logged("", platform::LogLevel::Error));
+    }
+}
+
+// With no hit points to come back with, a respawn would be a death in every frame, each leaving copies.
+TEST(SmallEnemyHealthLife, ARespawningEnemyStartingWithoutHitPointsDiesOnceAndIsGone) {
+    World w(Scene(R"({"name": "Bones", "position": [0, -900, 0]},)" +
+                  HealthEnemy(R"(, "currentHealth": 0, "spawnOnDeath": ["Bones"], "respawn": true)")));
+    w.Step(10);
+    EXPECT_EQ(GameObject::Find("Wolf"), nullptr);
+    int copies = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged"))
+        copies += o->name == "Bones(Clone)";
+    EXPECT_EQ(copies, 1);
 }
 
 TEST(EnemyKillerVolume, AnEnemyEnteringItTakesTheBigDogsHitPointsAndTheDogDies) {
