@@ -20,8 +20,13 @@ void deathNumDisplay::updateCount() {
         Debug::Error("deathNumDisplay: " + std::to_string(deathNums.size()) + " of the tally's " +
                          std::to_string(kOrder.size()) + " texts are set; the others stay empty",
                      this);
-    for (size_t i = 0; i < kOrder.size() && i < deathNums.size(); ++i)
+    for (size_t i = 0; i < kOrder.size() && i < deathNums.size(); ++i) {
+        if (!deathNums[i]) {
+            Debug::Error("deathNumDisplay: the tally's text " + std::to_string(i + 1) + " is missing", this);
+            continue;
+        }
         // The keys are outside input: shown as the death statistics would count them.
         deathNums[i]->text = std::to_string(
             Zorvik::SavedGameData::boundedCounter(platform::Preferences::GetInt(CounterOf(kOrder[i]).key)));
+    }
 }

@@ -58,7 +58,8 @@ void endScene::OnTriggerBegin(platform::Collider& other) {
 }
 
 Routine endScene::EndScene() {
-    SmoothCameraFollow& cam = mainCam->Need<SmoothCameraFollow>();
+    // Looked up at each step: the camera may have gone during a wait, which ends the ending there.
+    const auto cam = [this]() -> SmoothCameraFollow& { return mainCam->Need<SmoothCameraFollow>(); };
     // 1.
     pause->Need<pauseMenu>().disablePause = true;
     controlsUI->SetActive(false);
@@ -66,8 +67,8 @@ Routine endScene::EndScene() {
     endSceneContents->SetActive(true);
     endSceneContents->transform().SetPosition(PART_ONE);
     switchToCut = true;
-    cam.followdistance = Vector3(0, 2, 70);
-    cam.damping = 15;
+    cam().followdistance = Vector3(0, 2, 70);
+    cam().damping = 15;
     player->Need<platform::Rigidbody>().constraints = platform::Freeze::All;
     endAnim->SetBool("startPartOne", true);
     co_await WaitSeconds(4);
@@ -75,12 +76,12 @@ Routine endScene::EndScene() {
     bubbles->Need<platform::ParticleSystem>().emissionEnabled = false;
     co_await WaitSeconds(1.1);
     // 3.
-    cam.followdistance = Vector3(0, -2, 70);
-    cam.damping = 0.3f;
+    cam().followdistance = Vector3(0, -2, 70);
+    cam().damping = 0.3f;
     co_await WaitSeconds(2.9);
     // 4.
-    cam.followdistance = Vector3(0, -2, 40);
-    cam.damping = 0.05f;
+    cam().followdistance = Vector3(0, -2, 40);
+    cam().damping = 0.05f;
     co_await WaitSeconds(32.5);
     // 5.
     fadeOut = true;
@@ -89,8 +90,8 @@ Routine endScene::EndScene() {
     // 6.
     underwaterStuff->SetActive(false);
     partTwo->SetActive(true);
-    cam.followdistance = Vector3(0, 0, 30);
-    cam.damping = 10;
+    cam().followdistance = Vector3(0, 0, 30);
+    cam().damping = 10;
     endSceneContents->transform().SetPosition(PART_TWO);
     endAnim->SetBool("startPartTwo", true);
     switchToTuvo = true;
@@ -108,11 +109,11 @@ Routine endScene::EndScene() {
     moveBirdsNZep = true;
     co_await WaitSeconds(1.2);
     // 10.
-    cam.followdistance = Vector3(-30, -15, 320);
-    cam.damping = 2.5f;
+    cam().followdistance = Vector3(-30, -15, 320);
+    cam().damping = 2.5f;
     co_await WaitSeconds(0.2);
     // 11.
-    cam.damping = 0.2f;
+    cam().damping = 0.2f;
     co_await WaitSeconds(9.5);
     // 12.
     fadeOutEnd = true;
@@ -151,13 +152,13 @@ Routine endScene::EndScene() {
     circleDeath->SetActive(true);
     circleDeath->Need<deathNumDisplay>().updateCount();
     co_await WaitSeconds(3);
-    // 22.
-    pause->Need<pauseMenu>().disablePause = false;
-    lastCheckButton->SetActive(false);
+    // 22. The title's load first: a missing object in this step must not leave the player at the tally.
     if (canLoad) {
         canLoad = false;
         StartRoutine("loadStart");
     }
+    pause->Need<pauseMenu>().disablePause = false;
+    lastCheckButton->SetActive(false);
 }
 
 Routine endScene::loadStart() {

@@ -13,8 +13,20 @@ GameObject* ObjectCache::MakeCopy(int index) {
     return copy;
 }
 
+void ObjectCache::KeepSizeInRange(GameObject* owner) {
+    if (cacheSize >= 1 && cacheSize <= kMaxSize) return;
+    Debug::Error("Spawner: cacheSize " + std::to_string(cacheSize) + " is outside 1.." +
+                     std::to_string(kMaxSize) + "; the cache holds 1 copy",
+                 owner);
+    cacheSize = 1;
+}
+
 void ObjectCache::Initialize() {
+    // Made again for a size changed while the game runs: the copies of the old size go with it.
+    for (const auto& copy : objects)
+        if (copy) platform::Destroy(copy.get());
     objects.clear();
+    cacheIndex = 0;
     for (int i = 0; i < cacheSize; ++i)
         objects.emplace_back(MakeCopy(i));
 }
@@ -26,7 +38,10 @@ GameObject* ObjectCache::Entry(int index) {
 }
 
 GameObject* ObjectCache::GetNextObjectInCache() {
-    if (static_cast<int>(objects.size()) != cacheSize) Initialize();
+    if (static_cast<int>(objects.size()) != cacheSize) {
+        KeepSizeInRange(prefab.get());
+        Initialize();
+    }
     GameObject* obj = nullptr;
     for (int i = 0; i < cacheSize; ++i) {
         obj = Entry(cacheIndex);

@@ -12,6 +12,11 @@ struct ObjectCache {
     std::vector<Ref<GameObject>> objects;
     int cacheIndex = 0;
 
+    // Sizes beyond this are taken for a typing error in the scene.
+    static constexpr int kMaxSize = 100000;
+
+    // A size outside 1..kMaxSize is reported (naming `owner`) and held to 1 copy.
+    void KeepSizeInRange(GameObject* owner);
     void Initialize();
     GameObject* GetNextObjectInCache();
 

@@ -8,11 +8,6 @@ namespace TwinStick {
 
 Ref<Spawner> Spawner::spawner;
 
-namespace {
-// Cache sizes beyond this are taken for a typing error in the scene.
-constexpr int kMaxCacheSize = 100000;
-} // namespace
-
 uint64_t Spawner::Key(const GameObject& object) {
     const platform::ObjectId id = object.id();
     return (static_cast<uint64_t>(id.generation) << 32) | id.index;
@@ -22,12 +17,7 @@ void Spawner::OnCreated() {
     spawner = this;
     size_t amount = 0;
     for (ObjectCache& cache : caches) {
-        if (cache.cacheSize < 1 || cache.cacheSize > kMaxCacheSize) {
-            Debug::Error("Spawner: cacheSize " + std::to_string(cache.cacheSize) + " is outside 1.." +
-                             std::to_string(kMaxCacheSize) + "; the cache holds 1 copy",
-                         &gameObject());
-            cache.cacheSize = 1;
-        }
+        cache.KeepSizeInRange(&gameObject());
         cache.Initialize();
         amount += static_cast<size_t>(cache.cacheSize);
     }

@@ -530,4 +530,31 @@ TEST(Ending, ValuesOutOfTheirRangeAreSaidOrBounded) {
     EXPECT_TRUE(w->Logged("3 of the tally's 8 texts", platform::LogLevel::Error));
 }
 
+// What goes missing while the ending plays ends it at the step that needs it, never with an object that
+// is gone; and what the tally's steps lack still lets the title come.
+TEST(Ending, ACameraGoneDuringAWaitEndsItThereAndAMissingTallyTextStillLetsTheTitleCome) {
+    {
+        SCOPED_TRACE("the camera's follow removed a second in");
+        auto w = WalkIntoTheEnding({});
+        StepUntilTheEndingStarts(*w);
+        w->StepSeconds(1);
+        platform::Destroy(&w->Get<SmoothCameraFollow>("mainCamera"));
+        w->StepSeconds(45); // past step 3, which moves the camera, and step 5, which would fade out
+        EXPECT_TRUE(w->Logged("", platform::LogLevel::Error));
+        EXPECT_FALSE(Ending(*w).fadeOut);
+    }
+    {
+        SCOPED_TRACE("a tally text and the last button missing");
+        auto w = WalkIntoTheEnding({});
+        StepUntilTheEndingStarts(*w);
+        w->Get<deathNumDisplay>("EndCards/circleDeath").deathNums[2] = nullptr;
+        Ending(*w).lastCheckButton = nullptr;
+        w->StepSeconds(101.4);
+        for (int i = 0; i < 60 && InLevel(); ++i)
+            w->Step();
+        EXPECT_FALSE(InLevel());
+        EXPECT_TRUE(w->Logged("deathNumDisplay: the tally's text 3 is missing", platform::LogLevel::Error));
+    }
+}
+
 } // namespace

@@ -490,4 +490,25 @@ TEST(RigPool, ACacheSizeOutsideItsRangeIsReportedAndHoldsOneCopy) {
     }
 }
 
+// A size changed while the game runs makes the cache again: the copies of the old size go, and a size out
+// of range is held to one copy as at the start.
+TEST(RigPool, ACacheResizedWhileRunningLeavesNoCopyOfTheOldSizeBehind) {
+    for (int size : {2, 5, 0}) {
+        SCOPED_TRACE(size);
+        auto w = rigtest::Make(WeaponScene(false, 3));
+        w->Step();
+        GameObject& prefab = *platform::FindByPathForRef("Bullet");
+        for (int i = 0; i < 3; ++i)
+            TwinStick::Spawner::Spawn(prefab, Vector3::zero(), Quaternion::identity());
+        w->Get<TwinStick::Spawner>("Pool").caches[0].cacheSize = size;
+        for (int i = 0; i < 7; ++i)
+            TwinStick::Spawner::Spawn(prefab, Vector3::zero(), Quaternion::identity());
+        w->Step();
+        int copies = 0;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged"))
+            copies += o->name.rfind("Bullet(Clone)", 0) == 0;
+        EXPECT_EQ(copies, size < 1 ? 1 : size);
+    }
+}
+
 } // namespace
