@@ -5,20 +5,25 @@
 namespace TwinStick {
 
 namespace {
-Routine Deliver(ReceiverItem item, Ref<Behaviour> sender) {
-    co_await WaitSeconds(item.delay);
+void DeliverNow(const ReceiverItem& item, const Ref<Behaviour>& sender) {
     if (GameObject* target = item.receiver.get()) {
         target->SendMessage(item.action);
-        co_return;
+        return;
     }
     Behaviour* from = sender.get();
-    if (!from) co_return;
+    if (!from) return;
     const platform::TypeInfo* type = from->Type();
     Debug::Warning("No receiver of signal \"" + item.action + "\" on object " + from->gameObject().name +
                        " (" + (type ? type->name : std::string("?")) + ")",
                    from);
 }
+
 } // namespace
+
+Routine ReceiverItem::Deliver(ReceiverItem item, Ref<Behaviour> sender) const {
+    co_await WaitSeconds(item.delay);
+    DeliverNow(item, sender);
+}
 
 Routine ReceiverItem::SendWithDelay(Behaviour& sender) const {
     return Deliver(*this, Ref<Behaviour>(sender));

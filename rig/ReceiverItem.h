@@ -16,6 +16,13 @@ struct ReceiverItem {
     // the delivery is reported, not reached.
     Routine SendWithDelay(Behaviour& sender) const;
 
+private:
+    // Works on its parameters alone, never on `this`, which may be gone by then. A member that is not
+    // static because clang's sanitizer build can't emit a free or static coroutine ("Cannot represent a
+    // difference across sections").
+    Routine Deliver(ReceiverItem item, Ref<Behaviour> sender) const;
+
+public:
     static void Reflect(platform::StructFields<ReceiverItem>& f) {
         f("receiver", &ReceiverItem::receiver);
         f("action", &ReceiverItem::action);
