@@ -386,8 +386,12 @@ TEST(ClipCrow, ItsDestroyEffectFadesInAndWithUnparentBlastTheEffectsOutliveIt) {
     EXPECT_NEAR(Alpha(fx.destroy, "_TintColor") - a, 0.8f * 10 / 30, 1e-3f);
     EXPECT_NEAR(Alpha(fx.destroy, "_Color") - a, 0.8f * 10 / 30, 1e-3f);
     EXPECT_EQ(fx.blast.transform().parent(), nullptr);
-    w.StepSeconds(2.5);
+    // Past the second after its attack began, still there, it has not taken off.
+    w.StepSeconds(1.2);
+    ASSERT_NO_THROW(w.Object("Crow"));
     EXPECT_FALSE(crow.Flying);
+    EXPECT_EQ(w.Object("Crow").transform().parent(), nullptr);
+    w.StepSeconds(1.3);
     for (GameObject* effect_ : {&fx.blast, &fx.destroy}) {
         GameObject& effect = *effect_;
         EXPECT_EQ(effect.transform().parent(), nullptr);
