@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "SourceDir.h"
+#include "creatures/BirdCollisions.h"
+#include "creatures/CrowActions.h"
+#include "creatures/EnableRoots.h"
+#include "creatures/destroyCrows.h"
 #include "creatures/sheepShenanigans.h"
 #include "flow/endScene.h"
 #include "hero/GUIDeaths.h"
@@ -364,6 +368,30 @@ TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheCrowsSwoopAndGrab) {
             EXPECT_NEAR(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 185, 1);
         },
         "creatures.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureAmongTheAmbientBirds) {
+    PlayInView(
+        "ambient-birds.json", 800,
+        [](World& w, float) {
+            // A new game: ten balls brought the shot crow down and its removal brought the roots and the
+            // high crow in; he walked left under the swooping crow, which took off on its carrier, fired
+            // the gun, which sent the looking crows off but not the pecking one, and walked back right.
+            // A death took the fallen body, the older fader's black the older one.
+            EXPECT_TRUE(w.Get<EnableRoots>("BirdRootsSwitch").enabled);
+            EXPECT_TRUE(w.Object("BirdRoots").activeSelf());
+            EXPECT_TRUE(w.Get<CrowActions>("AmbientCrow").flyoff);
+            EXPECT_TRUE(w.Get<CrowActions>("CrowHigh").flyoff);
+            EXPECT_FALSE(w.Get<CrowActions>("PeckingCrow").flyoff);
+            EXPECT_TRUE(w.Get<BirdCollisions>("SwoopCrow").Flying);
+            EXPECT_TRUE(w.Get<destroyCrows>("CrowBurner").burnCrows);
+            EXPECT_THROW(w.Object("ShotCrow"), std::exception);
+            EXPECT_THROW(w.Object("CrowBody"), std::exception);
+            EXPECT_THROW(w.Object("OlderCrowBody"), std::exception);
+        },
+        "creatures.json", true,
+        // The older fader's black hides him on purpose.
+        [](World& w) { return w.frame() >= 640; });
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePicturePastTheChasersAndWithTheDragonfly) {
