@@ -40,7 +40,6 @@ inline std::string BossObjects(const std::string& rockKeys = "") {
      "children": [
       {"name": "Electricity", "components": [{"type": "AudioSource", "clip": "boss_hum", "loop": true}]},
       {"name": "Neck", "position": [0, 8, 0]},
-      {"name": "Head", "tag": "bossHead", "position": [0, 8, 0], "components": [{"type": "SphereCollider", "radius": 2}]},
       {"name": "Laser", "active": false},
       {"name": "Gear", "components": [{"type": "Rotation", "enabled": false}]},
       {"name": "ChestLight", "components": [{"type": "Light"}]},
@@ -48,6 +47,8 @@ inline std::string BossObjects(const std::string& rockKeys = "") {
       {"name": "LaserCylinder", "components": [{"type": "MeshRenderer", "shape": "cube"}]},
       {"name": "SmokeDie", "components": [)" +
            ps + R"(]}]},
+    {"name": "BossHead", "tag": "bossHead", "position": )" +
+           At(kX, kHeadY, kHeadZ) + R"(, "components": [{"type": "SphereCollider", "radius": 2}]},
     {"name": "hammerSmokeOne", "components": [)" +
            ps + R"(]},
     {"name": "hammerSmokeTwo", "components": [)" +
@@ -85,7 +86,7 @@ inline std::string BossObjects(const std::string& rockKeys = "") {
         [-0.5, 0.5, -0.5], [-0.5, -0.5, 0.5], [0.5, -0.5, 0.5], [0.5, 0.5, 0.5], [-0.5, 0.5, 0.5]],
        "triangles": [0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4,
                       1, 5, 6, 1, 6, 2]},
-      {"type": "bossOneRockScript", "bossHead": "BossOne/Head", "bossScene": "BossOne"},
+      {"type": "bossOneRockScript", "bossHead": "BossHead", "bossScene": "BossOne"},
       {"type": "objectReset", "isBossBoulder": true)" +
            rockKeys + R"(}]},
     {"name": "BossStarter", "layer": 2, "position": [8, 3, 0], "components": [
