@@ -19,8 +19,9 @@
 #include "world/Rotation.h"
 #include "world/pressurePlateEngine.h"
 
-// After the weapons' kill triggers in the frame: in the blackout they switch the weapon colliders on and
-// the fight's reset switches them off, and off must win until the next strike.
+// After the weapons' kill triggers in the frame (and so after the life controller): in the blackout they
+// switch the weapon colliders on and the fight's reset switches them off, and off must win until the next
+// strike.
 PLATFORM_REGISTER(bossOne, platform::Behaviour,
                   FIELDS(HammerSlamCharge, HammerSlam, ElectricityBoss, LaserCharge, canPlayOpenGate,
                          neckJoint, playerTarget, player, animator, btnOne, btnTwo, btnThree, gearMoverLeft,
@@ -37,7 +38,7 @@ PLATFORM_REGISTER(bossOne, platform::Behaviour,
                          canFlickerHit),
                   ROUTINES(chestFlicker, chestFlickerHit, chestFlickerDie, CamShakeHammer, CamShakeArm,
                            CamShakeLaugh, bossEnd),
-                  ORDER(1))
+                  ORDER(2))
 
 namespace {
 constexpr auto kFade = platform::StopMode::AllowFadeOut;

@@ -4,8 +4,11 @@
 
 #include "creatures/bossOne.h"
 #include "flow/SmoothCameraFollow.h"
+#include "hero/lifeControl.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/testing/InputDriver.h"
+#include "platform/ui/ScreenTexture.h"
 #include "tests/hero/DemoStart.h"
 
 namespace {
@@ -34,6 +37,22 @@ TEST(BossOneLevel, WalkingInStartsTheFightAndTheMiddlePlateLetsTheShelfRocksHitT
     EXPECT_TRUE(boss.openFlaps || boss.firstHit);
     EXPECT_TRUE(hitState);
     EXPECT_TRUE(boss.firstHit);
+}
+
+// The weapons' kill triggers switch their colliders on in every blackout frame and the fight's reset
+// switches them off: the fight comes later in the frame, so they are off once the blackout is over.
+TEST(BossOneLevel, AfterABlackoutBothWeaponCollidersAreOff) {
+    auto w = herotest::BossOneFrom(20);
+    w->Step(5);
+    auto& life = w->Get<lifeControl>("Player");
+    w->Get<platform::ScreenTexture>("BlackOut").color.a = 1;
+    w->Step();
+    int frames = 0;
+    while (life.noOneCanSee && frames++ < 120)
+        w->Step();
+    ASSERT_GT(frames, 1);
+    EXPECT_FALSE(w->Get<platform::BoxCollider>("bossHammerCollider").enabled());
+    EXPECT_FALSE(w->Get<platform::BoxCollider>("bossFistCollider").enabled());
 }
 
 } // namespace
