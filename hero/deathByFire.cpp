@@ -11,10 +11,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEmitter.h"
 
+// After the life controller in the frame, so its blackout frames are the ones the first boss's fight
+// controller sees: the fight's reset, later still, switches the weapon colliders off after this one
+// switched them on.
 PLATFORM_REGISTER(deathByFire, platform::Behaviour,
                   FIELDS(fire, spikeDown, spikeSide, bossOneArm, fallingObject, impaleAnim01, impaleAnim02,
                          innerCore, outerCore, tuvoInnerCore, tuvoOuterCore, playeranim, player, GuiDeath,
-                         hammerCollider, armCollider, shockwave01, shockwave02, tuvoCanDie))
+                         hammerCollider, armCollider, shockwave01, shockwave02, tuvoCanDie),
+                  ORDER(1))
 
 namespace {
 void Emit(const Ref<GameObject>& emitter, bool on) {

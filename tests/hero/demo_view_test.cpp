@@ -14,6 +14,7 @@
 #include "creatures/BirdCollisions.h"
 #include "creatures/CrowActions.h"
 #include "creatures/EnableRoots.h"
+#include "creatures/bossOne.h"
 #include "creatures/destroyCrows.h"
 #include "creatures/sheepShenanigans.h"
 #include "flow/endScene.h"
@@ -444,6 +445,24 @@ TEST(DemoView, TheHerosBodyStaysInThePictureWalkingIntoTheEnding) {
         // Checked until the ending starts: from its first frame on its own camera shows its set far from
         // the hero, and later the title.
         [](World& w) { return w.Get<endScene>("EndSceneStarter").disablePlayer; });
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureThroughTheFirstBossFightsOpening) {
+    PlayInView(
+        "boss-one.json", 1000,
+        [](World& w, float furthest) {
+            // A new game: he ran into the arena, which closed behind him and woke the boss, and stood on the
+            // middle plate, whose open flaps let the shelf's rocks fly to the head: the first hit, taken
+            // before the raised hammer came down. Then the boss swept its laser over his head and laughed.
+            auto& boss = w.Get<bossOne>("BossOne");
+            EXPECT_GT(furthest, 68);
+            EXPECT_TRUE(boss.startBoss);
+            EXPECT_TRUE(boss.firstHit);
+            EXPECT_TRUE(w.Object("BossCloseLeft").activeSelf());
+            EXPECT_EQ(w.Get<GUIDeaths>("GUIDeaths").deathTotal, 0);
+            EXPECT_NEAR(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 70, 1.5f);
+        },
+        "boss-one.json", true);
 }
 
 } // namespace

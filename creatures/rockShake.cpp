@@ -1,0 +1,20 @@
+#include "creatures/rockShake.h"
+
+#include "creatures/bossOne.h"
+
+PLATFORM_REGISTER(rockShake, platform::Behaviour,
+                  FIELDS(numToSpawn, position, Bigrock, Littlerock, spawned, bossScene))
+
+void rockShake::OnStep() {
+    if (!bossScene->Need<bossOne>().releaseRocks) {
+        spawned = 0;
+        return;
+    }
+    while (spawned < numToSpawn) {
+        const Vector3 local(Random::Range(1850.f, 1920.f), Random::Range(50.f, 60.f), 3);
+        position = transform().TransformPoint(local);
+        platform::Instantiate(*Bigrock, position, Quaternion::identity());
+        platform::Instantiate(*Littlerock, position, Quaternion::identity());
+        ++spawned;
+    }
+}
