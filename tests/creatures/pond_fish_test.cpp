@@ -216,6 +216,23 @@ TEST_F(Pond, SeesTheSheepTheHeroAndTheFlyAndHandsTheSheepToEveryFish) {
     ASSERT_TRUE(StepUntil([&] { return !P().corvelInSight; }, 0.5));
 }
 
+TEST_F(Pond, AFishGoneFromTheListIsSkippedAndAnEmptyFirstEntryHandsNothingOver) {
+    for (bool firstGone : {false, true}) {
+        SCOPED_TRACE(firstGone ? "the first fish gone" : "the last fish gone");
+        PondOptions o;
+        o.sheepX = kPondX + 2;
+        o.sheepY = 18; // falls into the pond's sight after the fish is gone
+        MakeSchool(o);
+        platform::Destroy(&w->Object(firstGone ? "MainFish" : "FishTwo"));
+        w->Step();
+        ASSERT_TRUE(StepUntil([&] { return P().sheepInSight; }, 1));
+        w->Step();
+        // Only while the list's first entry is there does the pond hand the sheep over.
+        EXPECT_EQ(static_cast<bool>(F("FishOne").mySheep), !firstGone);
+        EXPECT_EQ(static_cast<bool>(P().fishes.front()), !firstGone);
+    }
+}
+
 TEST_F(Pond, AnyOtherColliderStayingInsideHidesTheSheep) {
     // A crate resting in the pond's sight beside the sheep: whichever of the two is reported last in a
     // physics step decides, so the flag flickers instead of holding.
