@@ -245,14 +245,14 @@ void fish::SwingsAndFly() {
     const float d3 = Vector3::Distance(transform().position(), fly);
     if (d3 < 2 && canCatchFly && !fishCaughtSwing && jump) {
         FlyReturn();
-        EndLevitation();
+        EndLevitation(*grabScript);
     }
     if (d3 > 5) canCatchFly = true;
     if (!jump && !fall && !fishCaughtSwing && d3 < 5) {
         EaseTo(transform(), fly, 10);
         if (d3 < 2 && canCatchFly) {
             FlyReturn();
-            EndLevitation();
+            EndLevitation(grabBox->Need<GrabPickups>());
         }
     }
 }
@@ -278,8 +278,8 @@ void fish::FlyReturn() {
     dragonFly->transform().SetPosition(fly.startPos);
 }
 
-void fish::EndLevitation() {
-    auto& grab = grabBox->Need<GrabPickups>();
+// The levitation controller that loses its lift: the one found at creation, or the scene's grabBox.
+void fish::EndLevitation(GrabPickups& grab) {
     grab.isRaycastLifting = false;
     grab.setShootEnergy(false);
     grabScript->turnOffGrab(true);

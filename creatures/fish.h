@@ -97,7 +97,7 @@ private:
     void SwingsAndFly();
     void Hang();
     void FlyReturn();
-    void EndLevitation();
+    void EndLevitation(GrabPickups& grab);
     void SupportBite();
     void SheepCatchAndMeal();
     void TurnToward(const Vector3& point, float rate);
