@@ -28,6 +28,7 @@ struct Options {
     std::string flags;      // more keys of the sheep component, each with a leading comma
     std::string components; // more components, each with a leading comma
     std::string children;   // more children, each with a leading comma
+    std::string bodyParts;  // children of "SheepBody", comma separated
 };
 
 inline std::string Num(float v) {
@@ -49,7 +50,9 @@ inline std::string Sheep(const Options& o) {
       "children": [
         {"name": "SheepBody", "position": [0, 0.1, 0], "components": [{"type": "Animator", "controller": )" +
            Controller() + R"(},
-          {"type": "MeshRenderer", "shape": "cube", "size": [0.9, 0.7, 0.7], "materials": [{"color": [0.95, 0.95, 0.9, 1]}]}]},
+          {"type": "MeshRenderer", "shape": "cube", "size": [0.9, 0.7, 0.7], "materials": [{"color": [0.95, 0.95, 0.9, 1]}]}],
+         "children": [)" +
+           o.bodyParts + R"(]},
         {"name": "InnerCore", "components": [{"type": "ParticleEmitter"}]},
         {"name": "OuterCore", "components": [{"type": "ParticleEmitter"}]},
         {"name": "Smoke", "components": [{"type": "ParticleEmitter"}]})" +

@@ -16,6 +16,8 @@
 #include "creatures/EnableRoots.h"
 #include "creatures/bossOne.h"
 #include "creatures/destroyCrows.h"
+#include "creatures/dragonFly.h"
+#include "creatures/fish.h"
 #include "creatures/sheepShenanigans.h"
 #include "flow/endScene.h"
 #include "hero/GUIDeaths.h"
@@ -430,6 +432,26 @@ TEST(DemoView, TheHerosBodyStaysInThePictureCarryingTheSheepThroughTheFireToTheW
             EXPECT_NE(sheep.SheepBaa.playbackState(), platform::PlaybackState::Playing);
         },
         "creatures.json");
+}
+
+TEST(DemoView, TheHerosBodyStaysInThePictureWatchingThePondFishHuntTheDragonfly) {
+    PlayInView(
+        "pond.json", 700,
+        [](World& w, float furthest) {
+            // A new game: after the intro he walked to the pond's bank and stayed out of the water, while
+            // the fish ran their hunt for the dragonfly over the middle (each of the four sounds its bite)
+            // clear of the swings at the sides, and the fly hovers there still.
+            EXPECT_GT(furthest, 28);
+            EXPECT_LT(w.Get<platform::CapsuleCollider>("Player").bounds().center.x, 37);
+            int chomps = 0;
+            for (const auto& e : w.Events("audio.oneshot"))
+                chomps += e.data["path"] == "event:/Environment/ENV_Fish_Chomp";
+            EXPECT_GE(chomps, 4);
+            EXPECT_FALSE(w.Get<fish>("MainFish").fishCaughtSwing);
+            const auto& fly = w.Get<dragonFly>("DragonFly");
+            EXPECT_LT(Vector3::Distance(w.Object("DragonFly").transform().position(), fly.startPos), 4);
+        },
+        "pond.json", true);
 }
 
 TEST(DemoView, TheHerosBodyStaysInThePictureWalkingIntoTheEnding) {
