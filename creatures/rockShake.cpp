@@ -1,9 +1,20 @@
 #include "creatures/rockShake.h"
 
+#include <algorithm>
+#include <string>
+
 #include "creatures/bossOne.h"
 
 PLATFORM_REGISTER(rockShake, platform::Behaviour,
                   FIELDS(numToSpawn, position, Bigrock, Littlerock, spawned, bossScene))
+
+void rockShake::OnCreated() {
+    if (numToSpawn >= 0 && numToSpawn <= kMostPairs) return;
+    Debug::Error("rockShake: numToSpawn " + std::to_string(numToSpawn) + " is outside 0.." +
+                     std::to_string(kMostPairs) + "; it drops " + std::to_string(kMostPairs) + " at most",
+                 this);
+    numToSpawn = std::clamp(numToSpawn, 0, kMostPairs);
+}
 
 void rockShake::OnStep() {
     if (!bossScene->Need<bossOne>().releaseRocks) {

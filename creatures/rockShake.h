@@ -13,5 +13,9 @@ public:
     int spawned = 0;
     Ref<GameObject> bossScene;
 
+    // More pairs than this in one burst are taken for a typing error in the scene.
+    static constexpr int kMostPairs = 1000;
+
+    void OnCreated() override;
     void OnStep() override;
 };

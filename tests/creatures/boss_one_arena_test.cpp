@@ -323,6 +323,13 @@ TEST_F(Arena, ALaughRainsTwoBurstsOfAllTheirPairsOverTheArena) {
     anim().Play("Laughing");
     w->StepSeconds(2);
     EXPECT_EQ(count(), 0);
+    // A count no arena could hold is said and held to the most a burst drops.
+    Make("", 2000000000);
+    EXPECT_TRUE(w->Logged("rockShake: numToSpawn 2000000000 is outside 0..1000", platform::LogLevel::Error));
+    anim().Play("Laughing");
+    w->Step();
+    w->StepSeconds(0.6);
+    EXPECT_EQ(count(), 2 * rockShake::kMostPairs);
 }
 
 TEST_F(Arena, TheLastBoulderCreepsOneStepLengthAFrameAndItsCrashIsHeardOncePerLife) {
