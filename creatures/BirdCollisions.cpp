@@ -86,8 +86,8 @@ void BirdCollisions::OnUpdate() {
         if (now - time_stamp > 0.1f) {
             if (ShadowBlastParticle) Activate(*ShadowBlastParticle);
             if (Unparent_blast) {
-                ShadowBlastParticle->SetParent(nullptr);
-                ShadowDestroyParticle->SetParent(nullptr);
+                if (ShadowBlastParticle) ShadowBlastParticle->SetParent(nullptr);
+                if (ShadowDestroyParticle) ShadowDestroyParticle->SetParent(nullptr);
             }
         }
         if (now - time_stamp > Destroy_after) platform::Destroy(&gameObject());

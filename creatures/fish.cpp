@@ -348,6 +348,10 @@ void fish::WorldResetStep() {
     canPlaySwingGrab = true;
     grabRopeSound.Stop(kFade);
     mypond->Need<platform::BoxCollider>().SetEnabled(true);
+    // A switched-off trigger reports no exits: what it saw last is forgotten, and what is inside says so
+    // again in the next physics step.
+    auto& sight = mypond->Need<pond>();
+    sight.sheepInSight = sight.corvelInSight = sight.dragonFlyInSight = false;
     transform().SetPosition(startPos);
     Idle = true;
     canfollowSheep = eatSheep = stalkSheep = jump = fall = grabSheep = false;

@@ -21,7 +21,10 @@ void rockShake::OnStep() {
         spawned = 0;
         return;
     }
-    while (spawned < numToSpawn) {
+    // Both counts are scene fields: the loop keeps to the bound whatever they were set to.
+    const int pairs = std::clamp(numToSpawn, 0, kMostPairs);
+    spawned = std::max(spawned, 0);
+    while (spawned < pairs) {
         const Vector3 local(Random::Range(1850.f, 1920.f), Random::Range(50.f, 60.f), 3);
         position = transform().TransformPoint(local);
         platform::Instantiate(*Bigrock, position, Quaternion::identity());

@@ -14,7 +14,7 @@ public:
     Ref<GameObject> bossScene;
 
     // More pairs than this in one burst are taken for a typing error in the scene.
-    static constexpr int kMostPairs = 1000;
+    static constexpr int kMostPairs = 50;
 
     void OnCreated() override;
     void OnStep() override;

@@ -325,11 +325,18 @@ TEST_F(Arena, ALaughRainsTwoBurstsOfAllTheirPairsOverTheArena) {
     EXPECT_EQ(count(), 0);
     // A count no arena could hold is said and held to the most a burst drops.
     Make("", 2000000000);
-    EXPECT_TRUE(w->Logged("rockShake: numToSpawn 2000000000 is outside 0..1000", platform::LogLevel::Error));
+    EXPECT_TRUE(w->Logged("rockShake: numToSpawn 2000000000 is outside 0..50", platform::LogLevel::Error));
     anim().Play("Laughing");
     w->Step();
     w->StepSeconds(0.6);
     EXPECT_EQ(count(), 2 * rockShake::kMostPairs);
+    // A burst's tally set below nothing by the scene still drops only the burst's pairs.
+    Make("", 3);
+    w->Get<rockShake>("Rain").spawned = -2000000000;
+    anim().Play("Laughing");
+    w->Step();
+    w->StepSeconds(0.6);
+    EXPECT_EQ(count(), 6);
 }
 
 TEST_F(Arena, TheLastBoulderCreepsOneStepLengthAFrameAndItsCrashIsHeardOncePerLife) {

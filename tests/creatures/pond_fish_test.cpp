@@ -435,6 +435,8 @@ TEST_F(Pond, ALevitatedSheepOverThePondIsBittenTornFromTheGunAndEatenInTheWater)
     EXPECT_FALSE(SheepBody().isKinematic);
     EXPECT_TRUE(SheepBody().useGravity);
     EXPECT_TRUE(w->Get<platform::BoxCollider>("Pond").enabled());
+    // Switched off through the meal, the pond's trigger saw no one leave: it forgets what it saw.
+    EXPECT_FALSE(P().sheepInSight);
     EXPECT_FALSE(Anim().GetBool("EatSheep"));
     // The root rig's meal flag is left as it was.
     EXPECT_TRUE(w->Get<platform::Animator>("MainFish/Rig").GetBool("EatSheep"));
