@@ -27,7 +27,6 @@ using bossonetest::kX;
 using platetest::At;
 
 constexpr float kFrame = 1.f / 30;
-const Vector3 kBack(0, 0, -1);
 
 // The laser rig, the rain and the last boulder, beside the boss.
 std::string ArenaExtras(int numToSpawn, const std::string& boulderKeys) {

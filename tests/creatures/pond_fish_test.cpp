@@ -425,7 +425,7 @@ TEST_F(Pond, ALevitatedSheepOverThePondIsBittenTornFromTheGunAndEatenInTheWater)
     EXPECT_FALSE(w->Get<platform::BoxCollider>("Pond").enabled());
     ExpectNear(T("SwimSheep/SheepBody/Sheep_Ctrl_Main").localPosition(), Vector3(0, 0.09f, 0));
     ExpectNear(T("MainFish/Rig").localPosition(), Vector3(0, 2.5f, 0));
-    EXPECT_TRUE(Quaternion::Angle(T("MainFish").rotation(), Quaternion(0, 0.7071068f, 0, 0.7071068f)) < 0.5f);
+    EXPECT_TRUE(Quaternion::Angle(T("MainFish").rotation(), Quaternion{0, 0.7071068f, 0, 0.7071068f}) < 0.5f);
 
     // The world reset frees the sheep and the pond (the sheep's own reset puts it back on the bank; here
     // it stays in the water, so the first blackout frame shows the fish's part).
@@ -507,7 +507,7 @@ TEST_F(Pond, TheMainFishJumpingPastASwingTakesItHangsAndSinksWithIt) {
     EXPECT_FALSE(F().jump);
     EXPECT_TRUE(Anim().GetBool("Hanging"));
     EXPECT_FALSE(Anim().GetBool("Reset"));
-    EXPECT_LT(Quaternion::Angle(T("MainFish/Rig").rotation(), Quaternion(0.7071068f, 0, 0, 0.7071068f)),
+    EXPECT_LT(Quaternion::Angle(T("MainFish/Rig").rotation(), Quaternion{0.7071068f, 0, 0, 0.7071068f}),
               0.5f);
     // The swing sinks by 10, easing at 6 a second; the fish hangs at its grab point.
     w->Step(90);
